@@ -1,0 +1,83 @@
+#include "Permutations.h"
+
+#include <cassert>
+
+std::int32_t permutationCount(std::size_t n)
+{
+    std::int32_t count = 1;
+    for (std::int32_t k = 1; k <= static_cast<std::int32_t>(n); ++k)
+        count *= k;
+    return count;
+}
+
+Permutations::Permutations(RunState &state, Hooks hooks)
+    : m_state(state)
+    , m_hooks(std::move(hooks))
+{
+}
+
+bool Permutations::run()
+{
+    assert(!m_state.strWord.empty() && m_state.strWord.size() <= 8);
+    assert(m_state.bytUsed.size() == m_state.strWord.size());
+    assert(m_state.rsWords && m_state.rsWords->recordCount() == 0);
+
+    std::size_t units = 0;
+    for (const auto &character : m_state.strWord)
+        units += character.size();
+    m_word.reserve(units);
+    m_state.rsWords->reserve(static_cast<std::size_t>(permutationCount(m_state.strWord.size())), units);
+
+    m_stopped = false;
+    Permute(Prefix{});
+    return !m_stopped;
+}
+
+bool Permutations::isFree(std::uint8_t position, std::uint8_t prefixLength) const
+{
+    for (std::uint8_t place = 1; place <= prefixLength; ++place) {
+        if (m_state.bytUsed[place] == position)
+            return false;
+    }
+    return true;
+}
+
+void Permutations::Permute(Prefix prefix)
+{
+    const auto n = static_cast<std::uint8_t>(m_state.strWord.size());
+    for (std::uint8_t i = 1; i <= n; ++i) {
+        if (!isFree(i, prefix.length))
+            continue;
+        m_word.resize(prefix.units);
+        m_word += m_state.strWord[i - 1];
+        const Prefix word{static_cast<std::uint8_t>(prefix.length + 1), m_word.size()};
+        if (word.length == n) {
+            handleCompleteWord();
+        } else {
+            m_state.bytUsed[word.length] = i;
+            Permute(word);
+            if (m_stopped)
+                return;
+        }
+    }
+    if (!m_hooks.yield())
+        m_stopped = true;
+}
+
+void Permutations::handleCompleteWord()
+{
+    ++m_state.lngTotal;
+    WordStore &store = *m_state.rsWords;
+    if (m_hooks.excludesDuplicates() && store.recordCount() > 0) {
+        if (!store.contains(m_word))
+            AddWord(m_word);
+    } else {
+        AddWord(m_word);
+    }
+}
+
+void Permutations::AddWord(const std::u16string_view &word)
+{
+    m_state.rsWords->append(word);
+    ++m_state.lngFound;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "RunState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+// n!, the number of arrangements of n positions.
+std::int32_t permutationCount(std::size_t n);
+
+// Produces every arrangement of the positions of RunState::strWord, in
+// lexicographic order of the position sequences, counting each complete word
+// and storing the ones the duplicate switch lets through.
+class Permutations
+{
+public:
+    struct Hooks
+    {
+        // The duplicate switch, read anew for every complete word.
+        std::function<bool()> excludesDuplicates;
+        // Called once at the end of every Permute call; returning false stops
+        // the run at once, and nothing more is stored.
+        std::function<bool()> yield;
+    };
+
+    // Expects the state a run starts from: counters at 0, a zero-filled
+    // bytUsed of strWord's size, an open and empty store, 1 to 8 characters.
+    Permutations(RunState &state, Hooks hooks);
+
+    // True when every permutation was produced, false when a yield stopped it.
+    bool run();
+
+private:
+    // The head of m_word that a call builds on. Deeper calls write only
+    // beyond it, so each call keeps its prefix as if it were passed a copy.
+    struct Prefix
+    {
+        std::uint8_t length = 0; // characters
+        std::size_t units = 0;   // UTF-16 units of those characters in m_word
+    };
+
+    void Permute(Prefix prefix);
+    bool isFree(std::uint8_t position, std::uint8_t prefixLength) const;
+    void handleCompleteWord();
+    void AddWord(const std::u16string_view &word);
+
+    RunState &m_state;
+    Hooks m_hooks;
+    std::u16string m_word;
+    bool m_stopped = false;
+};

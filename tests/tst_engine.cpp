@@ -1,0 +1,249 @@
+#include "EngineRun.h"
+#include "WordStore.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <set>
+
+class EngineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void producesWordsInPositionOrder_data();
+    void producesWordsInPositionOrder();
+    void agreesWithStandardOrder_data();
+    void agreesWithStandardOrder();
+    void yieldsOncePerCallAfterItsChildren_data();
+    void yieldsOncePerCallAfterItsChildren();
+    void stopsAtTheYieldThatAsks_data();
+    void stopsAtTheYieldThatAsks();
+    void keepsClustersWhole();
+    void readsTheDuplicateSwitchForEveryWord();
+    void storeComparesWordsExactly();
+    void storeKeepsOrderAndDuplicatesAcrossGrowth();
+};
+
+void EngineTest::producesWordsInPositionOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("exclude");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("total");
+
+    const QStringList abc{"ABC", "ACB", "BAC", "BCA", "CAB", "CBA"};
+    QTest::newRow("ABC excluding") << "ABC" << true << abc << 6;
+    QTest::newRow("ABC keeping") << "ABC" << false << abc << 6;
+    QTest::newRow("ROMA") << "ROMA" << true
+        << QStringList{"ROMA", "ROAM", "RMOA", "RMAO", "RAOM", "RAMO", "ORMA", "ORAM",
+                       "OMRA", "OMAR", "OARM", "OAMR", "MROA", "MRAO", "MORA", "MOAR",
+                       "MARO", "MAOR", "AROM", "ARMO", "AORM", "AOMR", "AMRO", "AMOR"} << 24;
+    QTest::newRow("AAB excluding") << "AAB" << true << QStringList{"AAB", "ABA", "BAA"} << 6;
+    QTest::newRow("AAB keeping") << "AAB" << false
+        << QStringList{"AAB", "ABA", "AAB", "ABA", "BAA", "BAA"} << 6;
+    QTest::newRow("AABB excluding") << "AABB" << true
+        << QStringList{"AABB", "ABAB", "ABBA", "BAAB", "BABA", "BBAA"} << 24;
+    QTest::newRow("AAAA excluding") << "AAAA" << true << QStringList{"AAAA"} << 24;
+    QStringList twentyFourAs;
+    for (int i = 0; i < 24; ++i)
+        twentyFourAs << "AAAA";
+    QTest::newRow("AAAA keeping") << "AAAA" << false << twentyFourAs << 24;
+    QTest::newRow("apostrophe is a plain character") << "A'B" << true
+        << QStringList{"A'B", "AB'", "'AB", "'BA", "BA'", "B'A"} << 6;
+    QTest::newRow("case is significant") << "aA" << true << QStringList{"aA", "Aa"} << 2;
+    QTest::newRow("two blanks excluding") << "  " << true << QStringList{"  "} << 2;
+    QTest::newRow("two blanks keeping") << "  " << false << QStringList{"  ", "  "} << 2;
+    QTest::newRow("one character") << "A" << true << QStringList{"A"} << 1;
+}
+
+void EngineTest::producesWordsInPositionOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, exclude);
+    QFETCH(QStringList, expected);
+    QFETCH(int, total);
+
+    const EngineRun run = EngineRun::of(EngineRun::characters(text), exclude);
+    QVERIFY(run.finished);
+    QCOMPARE(run.words, expected);
+    QCOMPARE(run.found, expected.size());
+    QCOMPARE(run.total, total);
+}
+
+void EngineTest::agreesWithStandardOrder_data()
+{
+    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<bool>("exclude");
+
+    // Small alphabets make repeated characters, and so duplicates, common.
+    QRandomGenerator random(20261218);
+    const QStringList alphabets{"AB", "ABC", "ABCDEFGH", "A B'", "é😀e\u0301"};
+    for (int i = 0; i < 60; ++i) {
+        const QString alphabet = alphabets[i % alphabets.size()];
+        QStringList clusters;
+        for (qsizetype start = 0; start < alphabet.size();) {
+            qsizetype length = alphabet[start].isHighSurrogate() ? 2 : 1;
+            if (start + length < alphabet.size() && alphabet[start + length] == QChar(0x0301))
+                ++length;
+            clusters << alphabet.mid(start, length);
+            start += length;
+        }
+        const int n = 1 + random.bounded(i < 50 ? 6 : 8);
+        QStringList characters;
+        for (int k = 0; k < n; ++k)
+            characters << clusters[random.bounded(int(clusters.size()))];
+        const bool exclude = i % 2 == 0;
+        QTest::addRow("%s %s", qPrintable(characters.join('|')), exclude ? "excluding" : "keeping")
+            << characters << exclude;
+    }
+}
+
+void EngineTest::agreesWithStandardOrder()
+{
+    QFETCH(QStringList, characters);
+    QFETCH(bool, exclude);
+
+    const auto text = EngineRun::characters(characters);
+    const EngineRun run = EngineRun::of(text, exclude);
+    const QStringList expected = EngineRun::oracle(text, exclude);
+    QCOMPARE(run.words, expected);
+    QCOMPARE(run.found, expected.size());
+    QCOMPARE(run.total, permutationCount(text.size()));
+    if (exclude)
+        QCOMPARE(run.words.size(), std::set<QString>(run.words.begin(), run.words.end()).size());
+}
+
+void EngineTest::yieldsOncePerCallAfterItsChildren_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("calls");
+
+    const int calls[] = {1, 3, 10, 41, 206, 1237, 8660, 69281};
+    for (int n = 1; n <= 8; ++n)
+        QTest::addRow("n=%d", n) << n << calls[n - 1];
+}
+
+// The words counted at each yield, for calls that recurse exactly n - 1 deep
+// and yield once each, after all the calls they started.
+static void expectedYieldTrace(int n, int length, std::int32_t &total, std::vector<std::int32_t> &trace)
+{
+    for (int child = 0; child < n - length; ++child) {
+        if (length + 1 == n)
+            ++total;
+        else
+            expectedYieldTrace(n, length + 1, total, trace);
+    }
+    trace.push_back(total);
+}
+
+void EngineTest::yieldsOncePerCallAfterItsChildren()
+{
+    QFETCH(int, n);
+    QFETCH(int, calls);
+
+    std::vector<std::int32_t> expected;
+    std::int32_t expectedTotal = 0;
+    expectedYieldTrace(n, 0, expectedTotal, expected);
+
+    RunState state;
+    state.strWord = EngineRun::characters(QString("ABCDEFGH").left(n));
+    state.bytUsed.assign(state.strWord.size(), 0);
+    state.rsWords = std::make_unique<WordStore>();
+    std::vector<std::int32_t> trace;
+    Permutations permutations(state, {[] { return true; },
+                                      [&] { trace.push_back(state.lngTotal); return true; }});
+    QVERIFY(permutations.run());
+
+    QCOMPARE(int(trace.size()), calls);
+    QVERIFY(trace == expected);
+    QCOMPARE(state.lngTotal, permutationCount(n));
+    QCOMPARE(trace.front(), 1); // the first yield follows the first word
+}
+
+void EngineTest::stopsAtTheYieldThatAsks_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("wordsByThen");
+
+    // ABCD: yield 1 follows word 1; the call on "AB" yields third, after 2 words.
+    QTest::newRow("first yield") << 1 << 1;
+    QTest::newRow("after a two-word call") << 3 << 2;
+    QTest::newRow("last yield") << 41 << 24;
+}
+
+void EngineTest::stopsAtTheYieldThatAsks()
+{
+    QFETCH(int, stopAt);
+    QFETCH(int, wordsByThen);
+
+    const EngineRun run = EngineRun::of(EngineRun::characters(QString("ABCD")), true,
+                                        [stopAt](std::int32_t yield) { return yield < stopAt; });
+    QVERIFY(!run.finished);
+    QCOMPARE(run.yields, stopAt);
+    QCOMPARE(run.total, wordsByThen);
+    QCOMPARE(run.words, EngineRun::oracle(EngineRun::characters(QString("ABCD")), true).mid(0, wordsByThen));
+}
+
+void EngineTest::keepsClustersWhole()
+{
+    const QStringList characters{"😀", "e\u0301", "x"};
+    const EngineRun run = EngineRun::of(EngineRun::characters(characters), true);
+    QCOMPARE(run.words, (QStringList{"😀e\u0301x", "😀xe\u0301", "e\u0301😀x",
+                                     "e\u0301x😀", "x😀e\u0301", "xe\u0301😀"}));
+    for (const QString &word : run.words)
+        QVERIFY(!word.isEmpty() && !word.back().isHighSurrogate() && !word.front().isLowSurrogate());
+}
+
+void EngineTest::readsTheDuplicateSwitchForEveryWord()
+{
+    RunState state;
+    state.strWord = EngineRun::characters(QString("AAB"));
+    state.bytUsed.assign(3, 0);
+    state.rsWords = std::make_unique<WordStore>();
+    int reads = 0;
+    Permutations permutations(state, {[&] { ++reads; return true; }, [] { return true; }});
+    QVERIFY(permutations.run());
+    QCOMPARE(reads, 6);
+}
+
+void EngineTest::storeComparesWordsExactly()
+{
+    WordStore store;
+    QCOMPARE(store.recordCount(), 0);
+    QVERIFY(!store.contains(u"ROMA"));
+    store.append(u"ROMA");
+    store.append(u"A'B");
+    QCOMPARE(store.recordCount(), 2);
+    QVERIFY(store.contains(u"ROMA"));
+    QVERIFY(store.contains(u"A'B"));
+    QVERIFY(!store.contains(u"roma"));
+    QVERIFY(!store.contains(u"ROM"));
+    QVERIFY(!store.contains(u"ROMAA"));
+    QVERIFY(!store.contains(u"AB"));
+    QVERIFY(!store.contains(u""));
+}
+
+void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
+{
+    // No reserve: the index has to grow many times while words arrive.
+    WordStore store;
+    std::vector<std::u16string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string word = QString::number(i % 1000).toStdU16String();
+        store.append(word);
+        expected.push_back(word);
+    }
+    QCOMPARE(store.recordCount(), 3000);
+    std::vector<std::u16string> seen;
+    store.forEachWord([&](std::u16string_view w) { seen.emplace_back(w); });
+    QVERIFY(seen == expected);
+    for (int i = 0; i < 1000; ++i)
+        QVERIFY(store.contains(QString::number(i).toStdU16String()));
+    QVERIFY(!store.contains(u"1000"));
+    store.close();
+    QVERIFY(!store.isOpen());
+}
+
+QTEST_APPLESS_MAIN(EngineTest)
+#include "tst_engine.moc"
