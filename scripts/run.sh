@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release and starts Vorteno.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+install_packages "${BUILD_PACKAGES[@]}"
+build "$VORTENO_ROOT/build/release"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    say "no display to open the window on; start it under one, e.g. xvfb-run -a bash scripts/run.sh"
+    exit 1
+fi
+exec "$VORTENO_ROOT/build/release/window/vorteno"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a Release
+# build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+build "$VORTENO_ROOT/build/release"
+(cd "$VORTENO_ROOT/build/release" && ctest --output-on-failure -j "$jobs")
+
+build "$VORTENO_ROOT/build/sanitize" -DVORTENO_SANITIZE=ON -DVORTENO_BENCHMARKS=OFF
+(cd "$VORTENO_ROOT/build/sanitize" && ctest --output-on-failure -j "$jobs")

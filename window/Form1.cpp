@@ -1,0 +1,213 @@
+#include "Form1.h"
+#include "ui_Form1.h"
+
+#include "FilterDigitKey.h"
+#include "Permutations.h"
+#include "TypedCharacterCode.h"
+#include "UserCharacters.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace {
+
+constexpr std::size_t MaximumCharacters = 8;
+constexpr int EventSliceMilliseconds = 4;
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::Form1>())
+{
+    Q_INIT_RESOURCE(pictures);
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->List1->setModel(&m_words);
+    Timer1.setInterval(500);
+
+    // Pointer-to-member connections: moc cannot name lblRésultat's neighbours
+    // by string, and these never break silently.
+    connect(ui->Command1, &QPushButton::clicked, this, &Form1::compute);
+    connect(&Timer1, &QTimer::timeout, this, &Form1::ShowFoundCount);
+    connect(ui->chkDoublons, &QCheckBox::toggled, this, &Form1::clearResults);
+    connect(ui->CmdAzzera, &QPushButton::clicked, this, &Form1::reset);
+    connect(ui->CmdEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->OptMaiuscole, &QRadioButton::clicked, this, &Form1::selectInputMode);
+    connect(ui->OptNumeri, &QRadioButton::clicked, this, &Form1::selectInputMode);
+    connect(ui->OptMaiuscole, &QRadioButton::toggled, this, &Form1::keepOptionGroupTabStopAtSelection);
+    ui->txtString->installEventFilter(this);
+
+    keepOptionGroupTabStopAtSelection();
+    ui->txtString->setFocus();
+}
+
+Form1::~Form1() = default;
+
+void Form1::warn(const QString &message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("  Attenzione!!!"), message, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void Form1::compute()
+{
+    if (ui->txtString->text().isEmpty()) {
+        warn(QStringLiteral("Non hai inserito nessun carattere"));
+        ui->txtString->setFocus();
+        return;
+    }
+    std::vector<std::u16string> characters = userCharacters(ui->txtString->text());
+    if (characters.size() > MaximumCharacters) {
+        warn(QStringLiteral("Puoi inserire fino a un massimo di otto caratteri!"));
+        ui->txtString->clear();
+        ui->txtString->setFocus();
+        return;
+    }
+
+    m_run.lngTotal = 0;
+    m_run.lngFound = 0;
+    ui->Command1->setEnabled(false);
+    ui->chkDoublons->setEnabled(false);
+    m_words.setStringList({});
+    m_run.strWord = std::move(characters);
+    m_run.bytUsed.assign(m_run.strWord.size(), 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_run.rsWords = std::make_unique<WordStore>();
+    Timer1.start();
+    ui->lblPermuts->setText(QStringLiteral("Numero di Vorteno = ")
+                            + QString::number(permutationCount(m_run.strWord.size())));
+
+    m_sinceEvents.start();
+    Permutations permutations(m_run, {
+        [this] { return ui->chkDoublons->isChecked(); },
+        [this] { yieldToEvents(); return !m_unloaded; },
+    });
+    if (!permutations.run()) {
+        // The window was closed at a yield: its store is gone, and so is
+        // everything the rest of the run would show.
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+
+    Timer1.stop();
+    ui->lblRésultat->setText(QStringLiteral("Remplissage liste"));
+    ui->lblRésultat->repaint();
+    ui->List1->hide();
+    fillList();
+    m_run.rsWords->close();
+    ui->List1->show();
+    ShowFoundCount();
+    QApplication::restoreOverrideCursor();
+    ui->Command1->setEnabled(true);
+    ui->chkDoublons->setEnabled(true);
+}
+
+void Form1::fillList()
+{
+    QStringList words;
+    words.reserve(m_run.lngFound);
+    m_run.rsWords->forEachWord([&words](std::u16string_view word) {
+        words.append(QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size())));
+    });
+    m_words.setStringList(words);
+}
+
+void Form1::yieldToEvents()
+{
+    if (m_sinceEvents.hasExpired(EventSliceMilliseconds)) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
+}
+
+void Form1::ShowFoundCount()
+{
+    QString text = QStringLiteral("Trovate : ") + QString::number(m_run.lngFound);
+    if (ui->chkDoublons->isChecked())
+        text += QStringLiteral(" / ") + QString::number(m_run.lngTotal);
+    ui->lblRésultat->setText(text);
+}
+
+void Form1::clearResults()
+{
+    m_words.setStringList({});
+    ui->lblPermuts->clear();
+    ui->lblRésultat->clear();
+}
+
+void Form1::reset()
+{
+    ui->txtString->clear();
+    ui->lblPermuts->clear();
+    ui->lblRésultat->clear();
+    m_words.setStringList({});
+    ui->txtString->setFocus();
+}
+
+void Form1::selectInputMode()
+{
+    ui->txtString->clear();
+    ui->txtString->setFocus();
+}
+
+// The option group is one tab stop, and it has to be the selected button.
+void Form1::keepOptionGroupTabStopAtSelection()
+{
+    for (QRadioButton *option : {ui->OptMaiuscole, ui->OptNumeri})
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+}
+
+void Form1::unload()
+{
+    Timer1.stop();
+    m_run.rsWords.reset();
+    m_unloaded = true;
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->txtString) {
+        if (event->type() == QEvent::KeyPress)
+            return filterKeyPress(*static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            convertToUpperCase();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::filterKeyPress(const QKeyEvent &event)
+{
+    if (!ui->OptNumeri->isChecked())
+        return false;
+    const std::optional<qint16> code = typedCharacterCode(event);
+    if (!code)
+        return false;
+    const qint16 filtered = FilterDigitKey(*code);
+    if (filtered == 0)
+        return true;
+    if (filtered == 8 && event.key() != Qt::Key_Backspace) {
+        // Ctrl+H: the text box would not take it for Backspace by itself.
+        ui->txtString->backspace();
+        return true;
+    }
+    return false;
+}
+
+void Form1::convertToUpperCase()
+{
+    if (!ui->OptMaiuscole->isChecked())
+        return;
+    ui->txtString->setText(QLocale().toUpper(ui->txtString->text()));
+    ui->txtString->setCursorPosition(ui->txtString->text().size());
+}

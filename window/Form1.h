@@ -1,0 +1,61 @@
+#pragma once
+
+#include "RunState.h"
+
+#include <QElapsedTimer>
+#include <QStringListModel>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class Form1;
+}
+
+class QKeyEvent;
+
+// Vorteno's only window: lists the permutations of the text typed into it.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // What the window keeps of the current or the last run.
+    const RunState &runState() const { return m_run; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Called once at the end of every generator call. Hands pending events
+    // to the window at most every few milliseconds: a call costs far less
+    // than processing events does. Tests override it to act at a yield.
+    virtual void yieldToEvents();
+
+private:
+    void compute();
+    void ShowFoundCount();
+    void clearResults();
+    void reset();
+    void selectInputMode();
+    void keepOptionGroupTabStopAtSelection();
+    void unload();
+
+    // True when the key is to be discarded.
+    bool filterKeyPress(const QKeyEvent &event);
+    void convertToUpperCase();
+
+    void warn(const QString &message);
+    void fillList();
+
+    std::unique_ptr<Ui::Form1> ui;
+    QStringListModel m_words;
+    QTimer Timer1;
+    RunState m_run;
+    QElapsedTimer m_sinceEvents;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// The text split into user-perceived characters (grapheme clusters), so that
+// a surrogate pair or a letter with its combining marks stays one character.
+std::vector<std::u16string> userCharacters(const QString &text);
