@@ -27,6 +27,10 @@ Form1::Form1(QWidget *parent)
     Q_INIT_RESOURCE(pictures);
     ui->setupUi(this);
     setFixedSize(size());
+    // Designer stores whole point sizes only.
+    QFont listFont = ui->List1->font();
+    listFont.setPointSizeF(9.75);
+    ui->List1->setFont(listFont);
     ui->List1->setModel(&m_words);
     Timer1.setInterval(500);
 

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// Form1 with a hook at every yield of the generator, where a test can inject
+// events or slow the run down. Injected events are delivered at that yield.
+class SteppedForm : public Form1
+{
+public:
+    std::function<void(int yield)> atYield;
+    int yields = 0;
+
+protected:
+    void yieldToEvents() override
+    {
+        ++yields;
+        if (atYield) {
+            atYield(yields);
+            QCoreApplication::processEvents();
+        } else {
+            Form1::yieldToEvents();
+        }
+    }
+};
+
+// The window's controls, found by name as a screen reader or a test sees them.
+struct Controls
+{
+    explicit Controls(QWidget &form)
+        : txtString(find<QLineEdit>(form, "txtString"))
+        , CmdAzzera(find<QPushButton>(form, "CmdAzzera"))
+        , List1(find<QListView>(form, "List1"))
+        , lblRésultat(find<QLabel>(form, "lblRésultat"))
+        , chkDoublons(find<QCheckBox>(form, "chkDoublons"))
+        , lblPermuts(find<QLabel>(form, "lblPermuts"))
+        , Label1(find<QLabel>(form, "Label1"))
+        , OptMaiuscole(find<QRadioButton>(form, "OptMaiuscole"))
+        , OptNumeri(find<QRadioButton>(form, "OptNumeri"))
+        , Command1(find<QPushButton>(form, "Command1"))
+        , CmdEsci(find<QPushButton>(form, "CmdEsci"))
+        , Image1(find<QLabel>(form, "Image1"))
+    {
+    }
+
+    QStringList listed() const
+    {
+        QStringList words;
+        const QAbstractItemModel *model = List1->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            words << model->index(row, 0).data().toString();
+        return words;
+    }
+
+    QLineEdit *txtString;
+    QPushButton *CmdAzzera;
+    QListView *List1;
+    QLabel *lblRésultat;
+    QCheckBox *chkDoublons;
+    QLabel *lblPermuts;
+    QLabel *Label1;
+    QRadioButton *OptMaiuscole;
+    QRadioButton *OptNumeri;
+    QPushButton *Command1;
+    QPushButton *CmdEsci;
+    QLabel *Image1;
+
+private:
+    template <typename Widget>
+    static Widget *find(QWidget &form, const char *name)
+    {
+        auto *widget = form.findChild<Widget *>(QString::fromUtf8(name));
+        if (!widget)
+            qFatal("Form1 has no %s", name);
+        return widget;
+    }
+};
+
+// What a modal message box showed, and whether one showed at all.
+struct MessageSeen
+{
+    bool shown = false;
+    QString title;
+    QString text;
+    bool onlyOk = false;
+    bool noIcon = false;
+};
+
+// Answers the next message box with OK, polling for it for up to two seconds
+// (an access key clicks about 100 ms after the key press).
+inline void answerNextMessageBox(MessageSeen &seen)
+{
+    auto *poll = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(2000);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, &seen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            seen.shown = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.onlyOk = box->standardButtons() == QMessageBox::Ok;
+            seen.noIcon = box->icon() == QMessageBox::NoIcon;
+            box->button(QMessageBox::Ok)->click();
+        } else if (!deadline->hasExpired()) {
+            return;
+        }
+        poll->deleteLater();
+        poll->stop();
+    });
+    poll->start(10);
+}
