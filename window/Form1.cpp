@@ -23,6 +23,7 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::Form1>())
+    , Timer1(new QTimer(this))
 {
     Q_INIT_RESOURCE(pictures);
     ui->setupUi(this);
@@ -32,12 +33,13 @@ Form1::Form1(QWidget *parent)
     listFont.setPointSizeF(9.75);
     ui->List1->setFont(listFont);
     ui->List1->setModel(&m_words);
-    Timer1.setInterval(500);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
 
     // Pointer-to-member connections: moc cannot name lblRésultat's neighbours
     // by string, and these never break silently.
     connect(ui->Command1, &QPushButton::clicked, this, &Form1::compute);
-    connect(&Timer1, &QTimer::timeout, this, &Form1::ShowFoundCount);
+    connect(Timer1, &QTimer::timeout, this, &Form1::ShowFoundCount);
     connect(ui->chkDoublons, &QCheckBox::toggled, this, &Form1::clearResults);
     connect(ui->CmdAzzera, &QPushButton::clicked, this, &Form1::reset);
     connect(ui->CmdEsci, &QPushButton::clicked, this, &QWidget::close);
@@ -82,7 +84,7 @@ void Form1::compute()
     m_run.bytUsed.assign(m_run.strWord.size(), 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_run.rsWords = std::make_unique<WordStore>();
-    Timer1.start();
+    Timer1->start();
     ui->lblPermuts->setText(QStringLiteral("Numero di Vorteno = ")
                             + QString::number(permutationCount(m_run.strWord.size())));
 
@@ -98,7 +100,7 @@ void Form1::compute()
         return;
     }
 
-    Timer1.stop();
+    Timer1->stop();
     ui->lblRésultat->setText(QStringLiteral("Remplissage liste"));
     ui->lblRésultat->repaint();
     ui->List1->hide();
@@ -174,7 +176,7 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::unload()
 {
-    Timer1.stop();
+    Timer1->stop();
     m_run.rsWords.reset();
     m_unloaded = true;
 }

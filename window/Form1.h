@@ -54,7 +54,7 @@ private:
 
     std::unique_ptr<Ui::Form1> ui;
     QStringListModel m_words;
-    QTimer Timer1;
+    QTimer *Timer1;
     RunState m_run;
     QElapsedTimer m_sinceEvents;
     bool m_unloaded = false;

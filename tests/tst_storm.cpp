@@ -1,0 +1,168 @@
+#include "EngineRun.h"
+#include "FormFixture.h"
+
+#include <QRandomGenerator>
+#include <QTimerEvent>
+
+// Runs of random words with random events at random yields. Whatever arrives
+// during a run, it ends with exactly the engine's list and counts, or, when
+// the window was closed, stops at once and touches nothing afterwards.
+class StormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void survivesEventsAtAnyYield_data();
+    void survivesEventsAtAnyYield();
+};
+
+namespace {
+
+int yieldsFor(int n)
+{
+    int calls = 0;
+    for (int k = 0; k < n; ++k)
+        calls += permutationCount(n) / permutationCount(n - k);
+    return calls;
+}
+
+// What a tick must show for the counts of this moment.
+QString foundText(const RunState &state, bool exclude)
+{
+    QString text = "Trovate : " + QString::number(state.lngFound);
+    if (exclude)
+        text += " / " + QString::number(state.lngTotal);
+    return text;
+}
+
+struct Storm
+{
+    QRandomGenerator random;
+    SteppedForm &form;
+    Controls ui;
+    bool exclude = true;
+    bool closed = false;
+    int closedAtYield = 0;
+    int lastTickFound = 0;
+    int lastTickTotal = 0;
+    QStringList failures;
+
+    Storm(quint32 seed, SteppedForm &window)
+        : random(seed)
+        , form(window)
+        , ui(window)
+    {
+    }
+
+    void tick()
+    {
+        auto *timer = form.findChild<QTimer *>("Timer1");
+        if (!timer->isActive())
+            return;
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+        const RunState &state = form.runState();
+        if (ui.lblRésultat->text() != foundText(state, exclude))
+            failures << "tick showed " + ui.lblRésultat->text() + ", counts were " + foundText(state, exclude);
+        if (state.lngFound < lastTickFound || state.lngTotal < lastTickTotal || state.lngFound > state.lngTotal)
+            failures << "counts went from " + QString("%1/%2").arg(lastTickFound).arg(lastTickTotal)
+                            + " to " + foundText(state, true);
+        lastTickFound = state.lngFound;
+        lastTickTotal = state.lngTotal;
+    }
+
+    void inject(int yield, bool mayClose)
+    {
+        switch (random.bounded(mayClose ? 9 : 8)) {
+        case 0: QTest::mouseClick(ui.CmdAzzera, Qt::LeftButton); break;
+        case 1: QTest::mouseClick(ui.OptNumeri, Qt::LeftButton); break;
+        case 2: QTest::mouseClick(ui.OptMaiuscole, Qt::LeftButton); break;
+        case 3: QTest::keyClicks(ui.txtString, QString("a1 ?").mid(random.bounded(4), 1)); break;
+        case 4: QTest::mouseClick(ui.Command1, Qt::LeftButton); break;
+        case 5: QTest::mouseClick(ui.chkDoublons, Qt::LeftButton); break;
+        case 6: QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::AltModifier); break;
+        case 7: tick(); break;
+        case 8:
+            if (random.bounded(2)) {
+                QTest::mouseClick(ui.CmdEsci, Qt::LeftButton);
+            } else {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(form.windowHandle(), &close);
+            }
+            closed = true;
+            closedAtYield = yield;
+            break;
+        }
+    }
+};
+
+} // namespace
+
+void StormTest::survivesEventsAtAnyYield_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 12; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void StormTest::survivesEventsAtAnyYield()
+{
+    QFETCH(quint32, seed);
+
+    auto form = std::make_unique<SteppedForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    for (int run = 0; run < 6; ++run) {
+        Storm storm(seed * 100 + run, *form);
+        const int n = 1 + storm.random.bounded(8);
+        QString word;
+        for (int k = 0; k < n; ++k)
+            word += QString("AABC'x ").at(storm.random.bounded(7));
+        storm.exclude = storm.random.bounded(2) == 0;
+        const bool mayClose = storm.random.bounded(4) == 0;
+        const QString where = QString("run %1: \"%2\" %3").arg(run).arg(word, storm.exclude ? "excluding" : "keeping");
+
+        const int yields = yieldsFor(n);
+        QList<int> eventYields;
+        for (int e = storm.random.bounded(1, 16); e > 0; --e)
+            eventYields << storm.random.bounded(1, yields + 1);
+        form->yields = 0;
+        form->atYield = [&](int yield) {
+            if (storm.closed)
+                storm.failures << QString("yield %1 after the close").arg(yield);
+            for (int at : std::as_const(eventYields))
+                if (at == yield && !storm.closed)
+                    storm.inject(yield, mayClose);
+        };
+
+        storm.ui.chkDoublons->setChecked(storm.exclude);
+        storm.ui.txtString->setText(word);
+        QTest::mouseClick(storm.ui.Command1, Qt::LeftButton);
+        form->atYield = nullptr;
+
+        QVERIFY2(storm.failures.isEmpty(), qPrintable(where + ": " + storm.failures.join("; ")));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        if (storm.closed) {
+            QVERIFY2(form->yields == storm.closedAtYield, qPrintable(where));
+            QVERIFY2(form->runState().rsWords == nullptr, qPrintable(where));
+            QVERIFY2(!form->isVisible(), qPrintable(where));
+            form = std::make_unique<SteppedForm>();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            continue;
+        }
+        const QStringList expected = EngineRun::oracle(EngineRun::characters(word), storm.exclude);
+        QVERIFY2(form->yields == yields, qPrintable(where));
+        QVERIFY2(Controls(*form).listed() == expected, qPrintable(where));
+        QCOMPARE(storm.ui.lblRésultat->text(), foundText(form->runState(), storm.exclude));
+        QCOMPARE(form->runState().lngTotal, permutationCount(n));
+        QCOMPARE(form->runState().lngFound, expected.size());
+        QVERIFY(storm.ui.Command1->isEnabled() && storm.ui.chkDoublons->isEnabled());
+        const QString permutations = storm.ui.lblPermuts->text();
+        QVERIFY2(permutations.isEmpty() || permutations == "Numero di Vorteno = " + QString::number(permutationCount(n)),
+                 qPrintable(where + ": " + permutations));
+    }
+}
+
+QTEST_MAIN(StormTest)
+#include "tst_storm.moc"
