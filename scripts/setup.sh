@@ -6,7 +6,7 @@ set -euo pipefail
 VORTENO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the program needs to build and run.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libbenchmark-dev fonts-liberation2)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libbenchmark-dev fonts-liberation2 fonts-dejavu-core)
 # Further packages for the tests: an X server, a window manager, key
 # injection, the accessibility bus, the Windows resource compiler, packaging.
 TEST_PACKAGES=(xvfb xauth openbox xdotool dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
