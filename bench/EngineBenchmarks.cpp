@@ -1,0 +1,106 @@
+#include "EngineBenchmarks.h"
+
+#include "LinearScanPermutations.h"
+#include "NextPermutationFloor.h"
+#include "Permutations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+// A whole run as the window starts it, with a yield that does nothing.
+std::int32_t runEngine(const Workload &workload)
+{
+    RunState state;
+    state.strWord = workload.characters();
+    state.bytUsed.assign(state.strWord.size(), 0);
+    state.rsWords = std::make_unique<WordStore>();
+    const bool excludes = workload.excludesDuplicates;
+    Permutations permutations(state, {[excludes] { return excludes; }, [] { return true; }});
+    permutations.run();
+    benchmark::DoNotOptimize(state.rsWords->word(0).data());
+    return state.lngFound;
+}
+
+void checkFound(benchmark::State &state, std::int32_t found, std::int32_t expected)
+{
+    if (found != expected)
+        state.SkipWithError(("found " + std::to_string(found) + " words, not " + std::to_string(expected)).c_str());
+}
+
+void measureEngine(benchmark::State &state, const Workload &workload)
+{
+    std::int32_t found = 0;
+    for (auto _ : state)
+        found = runEngine(workload);
+    checkFound(state, found, workload.expectedFound());
+}
+
+void measureLinearScan(benchmark::State &state, const Workload &workload)
+{
+    std::int32_t found = 0;
+    for (auto _ : state) {
+        LinearScanPermutations permutations(workload.characters(), workload.excludesDuplicates, [] { return true; });
+        found = permutations.run().found;
+        benchmark::DoNotOptimize(found);
+    }
+    checkFound(state, found, workload.expectedFound());
+}
+
+void measureFloor(benchmark::State &state, const Workload &workload)
+{
+    const std::vector<std::u16string> characters = workload.characters();
+    std::u16string buffer;
+    std::int32_t written = 0;
+    for (auto _ : state) {
+        written = writeEveryPermutation(characters, buffer);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+        std::u16string().swap(buffer); // each pass allocates, as a run does
+    }
+    checkFound(state, written, permutationCount(characters.size()));
+}
+
+} // namespace
+
+std::string EngineBenchmarks::engineName(const Workload &workload)
+{
+    return "engine/" + workload.name();
+}
+
+std::string EngineBenchmarks::linearScanName(const Workload &workload)
+{
+    return "linear_scan/" + workload.name();
+}
+
+std::string EngineBenchmarks::floorName(const Workload &workload)
+{
+    return std::string("floor/") + workload.text;
+}
+
+void EngineBenchmarks::registerAll()
+{
+    std::vector<std::string> floors;
+    for (const Workload &workload : EngineWorkloads) {
+        benchmark::RegisterBenchmark(engineName(workload).c_str(), measureEngine, workload)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(linearScanName(workload).c_str(), measureLinearScan, workload)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        // The floor does not look words up, so one text needs it once.
+        if (std::find(floors.begin(), floors.end(), floorName(workload)) == floors.end()) {
+            floors.push_back(floorName(workload));
+            benchmark::RegisterBenchmark(floorName(workload).c_str(), measureFloor, workload)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+}
+
+PeakMemory EngineBenchmarks::peakMemoryOfOneRun(const Workload &workload)
+{
+    return measurePeakMemory([&workload] { runEngine(workload); });
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "PeakMemory.h"
+#include "Workloads.h"
+
+#include <string>
+
+// The engine against the first design's linear-scan store and against the
+// floor, on the same workloads in the same process.
+namespace EngineBenchmarks {
+
+std::string engineName(const Workload &workload);
+std::string linearScanName(const Workload &workload);
+std::string floorName(const Workload &workload);
+
+void registerAll();
+PeakMemory peakMemoryOfOneRun(const Workload &workload);
+
+} // namespace EngineBenchmarks

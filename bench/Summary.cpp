@@ -1,0 +1,133 @@
+#include "Summary.h"
+
+#include "EngineBenchmarks.h"
+#include "WindowBenchmarks.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr double Megabyte = 1e6;
+
+std::string milliseconds(std::optional<double> seconds)
+{
+    char text[32] = "-";
+    if (seconds)
+        std::snprintf(text, sizeof text, "%.3f ms", *seconds * 1e3);
+    return text;
+}
+
+std::optional<double> ratio(std::optional<double> numerator, std::optional<double> denominator)
+{
+    if (!numerator || !denominator || *denominator <= 0)
+        return std::nullopt;
+    return *numerator / *denominator;
+}
+
+std::string times(std::optional<double> value)
+{
+    char text[32] = "-";
+    if (value)
+        std::snprintf(text, sizeof text, "%.1fx", *value);
+    return text;
+}
+
+std::string megabytes(std::optional<std::int64_t> bytes)
+{
+    char text[32] = "-";
+    if (bytes)
+        std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(*bytes) / Megabyte);
+    return text;
+}
+
+const char *verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+void printTarget(const std::string &what, const std::string &figure, std::optional<bool> met)
+{
+    std::printf("  %-62s %14s  %s\n", what.c_str(), figure.c_str(), met ? verdict(*met) : "not measured");
+}
+
+} // namespace
+
+void Summary::print(const ResultCollector &results) const
+{
+    using namespace EngineBenchmarks;
+    using namespace WindowBenchmarks;
+
+    const auto memoryOf = [this](const std::string &name) -> const PeakMemory * {
+        const auto found = memory.find(name);
+        return found == memory.end() ? nullptr : &found->second;
+    };
+    const auto heap = [&](const std::string &name) -> std::optional<std::int64_t> {
+        if (const PeakMemory *peak = memoryOf(name))
+            return peak->heapBytes;
+        return std::nullopt;
+    };
+    const auto resident = [&](const std::string &name) -> std::optional<std::int64_t> {
+        if (const PeakMemory *peak = memoryOf(name))
+            return peak->residentBytes;
+        return std::nullopt;
+    };
+
+    std::printf("\nEngine, one whole run with a yield that does nothing (median when repeated)\n");
+    std::printf("%-18s %12s %14s %12s %12s %12s %11s %11s\n", "workload", "ours", "linear scan", "ours faster",
+                "floor", "ours/floor", "peak heap", "peak RSS");
+    for (const Workload &workload : EngineWorkloads) {
+        const auto ours = results.seconds(engineName(workload));
+        const auto linear = results.seconds(linearScanName(workload));
+        const auto floor = results.seconds(floorName(workload));
+        std::printf("%-18s %12s %14s %12s %12s %12s %11s %11s\n", workload.name().c_str(),
+                    milliseconds(ours).c_str(), milliseconds(linear).c_str(), times(ratio(linear, ours)).c_str(),
+                    milliseconds(floor).c_str(), times(ratio(ours, floor)).c_str(),
+                    megabytes(heap(engineName(workload))).c_str(),
+                    megabytes(resident(engineName(workload))).c_str());
+    }
+
+    std::printf("\nWindow, from the click on Calcola until it returns (median when repeated)\n");
+    std::printf("%-18s %12s %10s %14s %10s %12s %11s %11s\n", "workload", "time slice", "/engine", "every yield",
+                "/engine", "slice gain", "peak heap", "peak RSS");
+    for (const Workload &workload : WindowWorkloads) {
+        const auto engine = results.seconds(engineName(workload));
+        const auto slice = results.seconds(sliceName(workload));
+        const auto everyYield = results.seconds(everyYieldName(workload));
+        std::printf("%-18s %12s %10s %14s %10s %12s %11s %11s\n", workload.name().c_str(),
+                    milliseconds(slice).c_str(), times(ratio(slice, engine)).c_str(),
+                    milliseconds(everyYield).c_str(), times(ratio(everyYield, engine)).c_str(),
+                    times(ratio(everyYield, slice)).c_str(), megabytes(heap(sliceName(workload))).c_str(),
+                    megabytes(resident(sliceName(workload))).c_str());
+    }
+    std::printf("  (peak heap and peak RSS: what one run adds to the process's peak; 1 MB = 10^6 bytes)\n");
+
+    const Workload &eight = EngineWorkloads.front();
+    const auto ours = results.seconds(engineName(eight));
+    const auto oursToFloor = ratio(ours, results.seconds(floorName(eight)));
+    const auto linearToOurs = ratio(results.seconds(linearScanName(eight)), ours);
+    const auto slice = results.seconds(sliceName(eight));
+    const auto everyYield = results.seconds(everyYieldName(eight));
+    const auto heapPeak = heap(engineName(eight));
+    const auto residentPeak = resident(engineName(eight));
+    const auto windowHeapPeak = heap(sliceName(eight));
+    const auto under = [](std::optional<double> value, double limit) -> std::optional<bool> {
+        if (!value)
+            return std::nullopt;
+        return *value < limit;
+    };
+
+    std::printf("\nTargets, %s\n", eight.name().c_str());
+    printTarget("engine within 10x the floor", times(oursToFloor),
+                oursToFloor ? std::optional<bool>(*oursToFloor <= 10) : std::nullopt);
+    printTarget("engine at least 300x faster than the linear scan", times(linearToOurs),
+                linearToOurs ? std::optional<bool>(*linearToOurs >= 300) : std::nullopt);
+    printTarget("engine run adds under 4 MB to the peak heap", megabytes(heapPeak),
+                heapPeak ? std::optional<bool>(*heapPeak < 4 * Megabyte) : std::nullopt);
+    printTarget("engine run adds under 4 MB to the peak resident set", megabytes(residentPeak),
+                residentPeak ? std::optional<bool>(*residentPeak < 4 * Megabyte) : std::nullopt);
+    printTarget("window run adds under 4 MB to the peak heap", megabytes(windowHeapPeak),
+                windowHeapPeak ? std::optional<bool>(*windowHeapPeak < 4 * Megabyte) : std::nullopt);
+    printTarget("window run with events at every yield under 100 ms", milliseconds(everyYield),
+                under(everyYield, 0.100));
+    printTarget("window run with the time slice under 25 ms", milliseconds(slice), under(slice, 0.025));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PeakMemory.h"
+#include "ResultCollector.h"
+
+#include <map>
+#include <string>
+
+// The figures that matter, after Google Benchmark's own lines: each workload
+// against its baselines, the memory a run adds, and the targets.
+struct Summary
+{
+    // By the name of the benchmark the memory belongs to.
+    std::map<std::string, PeakMemory> memory;
+
+    void print(const ResultCollector &results) const;
+};
