@@ -3,7 +3,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 install_packages "${BUILD_PACKAGES[@]}"
-build "$VORTENO_ROOT/build/release"
+configure "$VORTENO_ROOT/build/release"
+cmake --build "$VORTENO_ROOT/build/release" --target vorteno
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     say "no display to open the window on; start it under one, e.g. xvfb-run -a bash scripts/run.sh"

@@ -47,10 +47,15 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build <directory> [cmake options...]
-build() {
+# configure <directory> [cmake options...]
+configure() {
     local dir=$1
     shift
     cmake -S "$VORTENO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir"
+}
+
+# build <directory> [cmake options...]: configures and builds everything
+build() {
+    configure "$@"
+    cmake --build "$1"
 }
