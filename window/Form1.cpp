@@ -62,19 +62,38 @@ void Form1::warn(const QString &message)
 
 void Form1::compute()
 {
+    std::optional<std::vector<std::u16string>> characters = acceptedText();
+    if (!characters)
+        return;
+    beginRun(std::move(*characters));
+    if (!generate()) {
+        // The window was closed at a yield: its store is gone, and so is
+        // everything the rest of the run would show.
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    endRun();
+}
+
+std::optional<std::vector<std::u16string>> Form1::acceptedText()
+{
     if (ui->txtString->text().isEmpty()) {
         warn(QStringLiteral("Non hai inserito nessun carattere"));
         ui->txtString->setFocus();
-        return;
+        return std::nullopt;
     }
     std::vector<std::u16string> characters = userCharacters(ui->txtString->text());
     if (characters.size() > MaximumCharacters) {
         warn(QStringLiteral("Puoi inserire fino a un massimo di otto caratteri!"));
         ui->txtString->clear();
         ui->txtString->setFocus();
-        return;
+        return std::nullopt;
     }
+    return characters;
+}
 
+void Form1::beginRun(std::vector<std::u16string> characters)
+{
     m_run.lngTotal = 0;
     m_run.lngFound = 0;
     ui->Command1->setEnabled(false);
@@ -87,19 +106,20 @@ void Form1::compute()
     Timer1->start();
     ui->lblPermuts->setText(QStringLiteral("Numero di Vorteno = ")
                             + QString::number(permutationCount(m_run.strWord.size())));
+}
 
+bool Form1::generate()
+{
     m_sinceEvents.start();
     Permutations permutations(m_run, {
         [this] { return ui->chkDoublons->isChecked(); },
         [this] { yieldToEvents(); return !m_unloaded; },
     });
-    if (!permutations.run()) {
-        // The window was closed at a yield: its store is gone, and so is
-        // everything the rest of the run would show.
-        QApplication::restoreOverrideCursor();
-        return;
-    }
+    return permutations.run();
+}
 
+void Form1::endRun()
+{
     Timer1->stop();
     ui->lblRésultat->setText(QStringLiteral("Remplissage liste"));
     ui->lblRésultat->repaint();

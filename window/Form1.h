@@ -8,6 +8,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Ui {
 class Form1;
@@ -38,6 +41,10 @@ protected:
 
 private:
     void compute();
+    std::optional<std::vector<std::u16string>> acceptedText();
+    void beginRun(std::vector<std::u16string> characters);
+    bool generate();
+    void endRun();
     void ShowFoundCount();
     void clearResults();
     void reset();
