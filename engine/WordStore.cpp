@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -22,9 +24,13 @@ WordStore::WordStore()
 {
 }
 
+// Kept in release builds too: a closed store must never answer silently.
 void WordStore::requireOpen() const
 {
-    assert(m_open && "the word store is closed");
+    if (!m_open) {
+        std::fputs("WordStore: used after close\n", stderr);
+        std::abort();
+    }
 }
 
 void WordStore::reserve(std::size_t words, std::size_t unitsPerWord)

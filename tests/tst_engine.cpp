@@ -6,6 +6,10 @@
 
 #include <set>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class EngineTest : public QObject
 {
     Q_OBJECT
@@ -23,6 +27,8 @@ private slots:
     void readsTheDuplicateSwitchForEveryWord();
     void storeComparesWordsExactly();
     void storeKeepsOrderAndDuplicatesAcrossGrowth();
+    void closedStoreRefusesEveryUse_data();
+    void closedStoreRefusesEveryUse();
 };
 
 void EngineTest::producesWordsInPositionOrder_data()
@@ -243,6 +249,43 @@ void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
     QVERIFY(!store.contains(u"1000"));
     store.close();
     QVERIFY(!store.isOpen());
+}
+
+void EngineTest::closedStoreRefusesEveryUse_data()
+{
+    QTest::addColumn<int>("use");
+    QTest::newRow("record count") << 0;
+    QTest::newRow("lookup") << 1;
+    QTest::newRow("append") << 2;
+    QTest::newRow("read-back") << 3;
+}
+
+void EngineTest::closedStoreRefusesEveryUse()
+{
+    QFETCH(int, use);
+
+    // In a child process, since the use must end it.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (!std::freopen("/dev/null", "w", stderr))
+            _exit(1);
+        WordStore store;
+        store.append(u"ROMA");
+        store.close();
+        switch (use) {
+        case 0: store.recordCount(); break;
+        case 1: store.contains(u"ROMA"); break;
+        case 2: store.append(u"AMOR"); break;
+        case 3: store.forEachWord([](std::u16string_view) {}); break;
+        }
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT, "a closed store answered");
 }
 
 QTEST_APPLESS_MAIN(EngineTest)
