@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <csignal>
 #include <set>
 
 #include <sys/resource.h>
@@ -268,6 +269,7 @@ void EngineTest::closedStoreRefusesEveryUse()
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
+        std::signal(SIGABRT, SIG_DFL); // no test-library crash report
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         if (!std::freopen("/dev/null", "w", stderr))
