@@ -88,6 +88,37 @@ private:
     }
 };
 
+// A fresh window for every test function, shown and active, with its
+// controls at hand.
+template <typename Window>
+class WindowFixture
+{
+protected:
+    bool openWindow()
+    {
+        form = std::make_unique<Window>();
+        ui = std::make_unique<Controls>(*form);
+        form->show();
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    void closeWindow()
+    {
+        ui.reset();
+        form.reset();
+    }
+
+    void compute(const QString &text, bool exclude)
+    {
+        ui->txtString->setText(text);
+        ui->chkDoublons->setChecked(exclude);
+        QTest::mouseClick(ui->Command1, Qt::LeftButton);
+    }
+
+    std::unique_ptr<Window> form;
+    std::unique_ptr<Controls> ui;
+};
+
 // What a modal message box showed, and whether one showed at all.
 struct MessageSeen
 {

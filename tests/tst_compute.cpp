@@ -3,7 +3,7 @@
 #include "UserCharacters.h"
 
 // The compute command, the counts it shows and the list it fills.
-class ComputeTest : public QObject
+class ComputeTest : public QObject, public WindowFixture<SteppedForm>
 {
     Q_OBJECT
 
@@ -18,34 +18,17 @@ private slots:
     void startsEverySecondRunFromZero();
     void showsProgressOnlyAtTicks();
     void fillsTheListHiddenBehindItsStatus();
-
-private:
-    void compute(const QString &text, bool exclude);
-
-    std::unique_ptr<SteppedForm> form;
-    std::unique_ptr<Controls> ui;
 };
 
 void ComputeTest::init()
 {
-    form = std::make_unique<SteppedForm>();
-    ui = std::make_unique<Controls>(*form);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(openWindow());
 }
 
 void ComputeTest::cleanup()
 {
-    ui.reset();
-    form.reset();
+    closeWindow();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-}
-
-void ComputeTest::compute(const QString &text, bool exclude)
-{
-    ui->txtString->setText(text);
-    ui->chkDoublons->setChecked(exclude);
-    QTest::mouseClick(ui->Command1, Qt::LeftButton);
 }
 
 void ComputeTest::rejectsEmptyAndOverlongText_data()

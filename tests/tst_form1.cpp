@@ -4,7 +4,7 @@
 #include <QFontInfo>
 
 // The window as it opens: its controls, their places, the keyboard.
-class Form1Test : public QObject
+class Form1Test : public QObject, public WindowFixture<Form1>
 {
     Q_OBJECT
 
@@ -25,24 +25,16 @@ private slots:
     void computesOnAltCFromAnyControl_data();
     void computesOnAltCFromAnyControl();
     void ignoresEnterAndEscape();
-
-private:
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<Controls> ui;
 };
 
 void Form1Test::init()
 {
-    form = std::make_unique<Form1>();
-    ui = std::make_unique<Controls>(*form);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(openWindow());
 }
 
 void Form1Test::cleanup()
 {
-    ui.reset();
-    form.reset();
+    closeWindow();
 }
 
 void Form1Test::opensInItsInitialState()

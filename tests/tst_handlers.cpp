@@ -5,7 +5,7 @@
 
 // The reset, the duplicate switch, the exit and the unload, also in the
 // middle of a run.
-class HandlersTest : public QObject
+class HandlersTest : public QObject, public WindowFixture<SteppedForm>
 {
     Q_OBJECT
 
@@ -24,33 +24,18 @@ private slots:
     void stopsARunWhenTheWindowCloses();
 
 private:
-    void compute(const QString &text, bool exclude);
     void closeBy(const QString &how);
-
-    std::unique_ptr<SteppedForm> form;
-    std::unique_ptr<Controls> ui;
 };
 
 void HandlersTest::init()
 {
-    form = std::make_unique<SteppedForm>();
-    ui = std::make_unique<Controls>(*form);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(openWindow());
 }
 
 void HandlersTest::cleanup()
 {
-    ui.reset();
-    form.reset();
+    closeWindow();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-}
-
-void HandlersTest::compute(const QString &text, bool exclude)
-{
-    ui->txtString->setText(text);
-    ui->chkDoublons->setChecked(exclude);
-    QTest::mouseClick(ui->Command1, Qt::LeftButton);
 }
 
 void HandlersTest::closeBy(const QString &how)

@@ -5,7 +5,7 @@
 #include <QLocale>
 
 // The two input modes of the text box, driven through real key events.
-class InputTest : public QObject
+class InputTest : public QObject, public WindowFixture<Form1>
 {
     Q_OBJECT
 
@@ -30,23 +30,16 @@ private:
     // "ctrl:V" / "shift:End" with a modifier, "caret:1" places the caret as
     // the mouse would, "paste:xy" pastes as the context menu does.
     void play(const QStringList &steps);
-
-    std::unique_ptr<Form1> form;
-    std::unique_ptr<Controls> ui;
 };
 
 void InputTest::init()
 {
-    form = std::make_unique<Form1>();
-    ui = std::make_unique<Controls>(*form);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(openWindow());
 }
 
 void InputTest::cleanup()
 {
-    ui.reset();
-    form.reset();
+    closeWindow();
     QLocale::setDefault(QLocale::c());
 }
 
