@@ -18,6 +18,8 @@ public:
     // Seconds per run: the median when repeated. Empty when it did not run.
     std::optional<double> seconds(const std::string &name) const;
 
+    bool isEmpty() const { return m_repetitions.empty() && m_medians.empty(); }
+
     // The benchmarks that stopped with an error, such as a wrong result.
     const std::vector<std::string> &failures() const { return m_failures; }
 

@@ -63,7 +63,8 @@ int main(int argc, char *argv[])
         if (results.seconds(WindowBenchmarks::sliceName(workload)))
             summary.memory[WindowBenchmarks::sliceName(workload)] = WindowBenchmarks::peakMemoryOfOneRun(workload);
     }
-    summary.print(results);
+    if (!results.isEmpty())
+        summary.print(results);
 
     benchmark::Shutdown();
     for (const std::string &failure : results.failures())
