@@ -33,24 +33,16 @@ bool Permutations::run()
     return !m_stopped;
 }
 
-bool Permutations::isFree(std::uint8_t position, std::uint8_t prefixLength) const
-{
-    for (std::uint8_t place = 1; place <= prefixLength; ++place) {
-        if (m_state.bytUsed[place] == position)
-            return false;
-    }
-    return true;
-}
-
 void Permutations::Permute(Prefix prefix)
 {
     const auto n = static_cast<std::uint8_t>(m_state.strWord.size());
     for (std::uint8_t i = 1; i <= n; ++i) {
-        if (!isFree(i, prefix.length))
+        const std::uint32_t position = 1u << i;
+        if (prefix.used & position)
             continue;
         m_word.resize(prefix.units);
         m_word += m_state.strWord[i - 1];
-        const Prefix word{static_cast<std::uint8_t>(prefix.length + 1), m_word.size()};
+        const Prefix word{static_cast<std::uint8_t>(prefix.length + 1), m_word.size(), prefix.used | position};
         if (word.length == n) {
             handleCompleteWord();
         } else {
@@ -67,17 +59,18 @@ void Permutations::Permute(Prefix prefix)
 void Permutations::handleCompleteWord()
 {
     ++m_state.lngTotal;
-    WordStore &store = *m_state.rsWords;
-    if (m_hooks.excludesDuplicates() && store.recordCount() > 0) {
-        if (!store.contains(m_word))
-            AddWord(m_word);
-    } else {
-        AddWord(m_word);
-    }
+    const bool lookUp = m_hooks.excludesDuplicates() && m_state.rsWords->recordCount() > 0;
+    AddWord(m_word, lookUp ? Lookup::OnlyIfAbsent : Lookup::None);
 }
 
-void Permutations::AddWord(const std::u16string_view &word)
+void Permutations::AddWord(const std::u16string_view &word, Lookup lookup)
 {
-    m_state.rsWords->append(word);
+    WordStore &store = *m_state.rsWords;
+    if (lookup == Lookup::OnlyIfAbsent) {
+        if (!store.appendIfAbsent(word))
+            return;
+    } else {
+        store.append(word);
+    }
     ++m_state.lngFound;
 }

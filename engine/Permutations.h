@@ -39,12 +39,16 @@ private:
     {
         std::uint8_t length = 0; // characters
         std::size_t units = 0;   // UTF-16 units of those characters in m_word
+        // Bit i set when bytUsed holds position i at one of the places
+        // 1 to length: the free test without scanning those places.
+        std::uint32_t used = 0;
     };
 
+    enum class Lookup { None, OnlyIfAbsent };
+
     void Permute(Prefix prefix);
-    bool isFree(std::uint8_t position, std::uint8_t prefixLength) const;
     void handleCompleteWord();
-    void AddWord(const std::u16string_view &word);
+    void AddWord(const std::u16string_view &word, Lookup lookup);
 
     RunState &m_state;
     Hooks m_hooks;

@@ -80,10 +80,30 @@ bool WordStore::contains(std::u16string_view word) const
 void WordStore::append(std::u16string_view word)
 {
     requireOpen();
+    growIndexForOneMore();
+    store(word, slotOf(word));
+}
+
+bool WordStore::appendIfAbsent(std::u16string_view word)
+{
+    requireOpen();
+    growIndexForOneMore();
+    const std::size_t slot = slotOf(word);
+    if (m_slots[slot] != EmptySlot)
+        return false;
+    store(word, slot);
+    return true;
+}
+
+void WordStore::growIndexForOneMore()
+{
     if ((m_ends.size() + 1) * 2 > m_slots.size())
         rebuildIndex(m_slots.size() * 2);
-    // Equal words may be stored more than once; the index keeps the first.
-    const std::size_t slot = slotOf(word);
+}
+
+// Equal words may be stored more than once; the index keeps the first.
+void WordStore::store(std::u16string_view word, std::size_t slot)
+{
     m_text.append(word);
     m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
     if (m_slots[slot] == EmptySlot)

@@ -21,6 +21,8 @@ public:
     std::int32_t recordCount() const;
     bool contains(std::u16string_view word) const;
     void append(std::u16string_view word);
+    // The lookup and the append in one probe; false when the word was there.
+    bool appendIfAbsent(std::u16string_view word);
     std::u16string_view word(std::size_t record) const;
 
     template <typename Visit>
@@ -41,6 +43,8 @@ private:
     std::u16string_view storedWord(std::size_t record) const;
     std::size_t slotOf(std::u16string_view word) const;
     void rebuildIndex(std::size_t slotCount);
+    void growIndexForOneMore();
+    void store(std::u16string_view word, std::size_t slot);
 
     bool m_open = true;
     std::u16string m_text;            // every word, one after another

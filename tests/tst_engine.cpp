@@ -229,6 +229,11 @@ void EngineTest::storeComparesWordsExactly()
     QVERIFY(!store.contains(u"ROMAA"));
     QVERIFY(!store.contains(u"AB"));
     QVERIFY(!store.contains(u""));
+
+    QVERIFY(!store.appendIfAbsent(u"ROMA"));
+    QVERIFY(store.appendIfAbsent(u"roma"));
+    QCOMPARE(store.recordCount(), 3);
+    QVERIFY(store.word(2) == u"roma");
 }
 
 void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
