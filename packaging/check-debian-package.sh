@@ -85,14 +85,16 @@ icon_name=$(sed -n 's/^Icon=//p' "$entry")
 
 # Started processes, ended on every way out; the program first, so that
 # it never outlives its display.
-started=()
 pid=
+server=
+manager=
 end_started() {
     local each
-    for each in $pid "${started[@]}"; do
+    for each in $pid $manager $server; do
         kill "$each" 2>/dev/null || true
         wait "$each" 2>/dev/null || true
     done
+    pid= manager= server=
 }
 trap end_started EXIT
 
@@ -109,18 +111,35 @@ wait_for() {
 alive() { kill -0 "$1" 2>/dev/null; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
-program=$root/usr/bin/vorteno
-if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null; then
+# Xvfb with openbox managing its windows, on a display of their own.
+start_desktop() {
+    rm -f "$work/display" "$work/openbox-ready"
     # -displayfd: the server picks a free display, so parallel tests never collide.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    started+=($!)
-    wait_for 100 test -s "$work/display" || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+    server=$!
+    wait_for 100 test -s "$work/display" || { echo "Xvfb reported no display"; return 1; }
     export DISPLAY=:$(cat "$work/display")
+    # Servers started at the same moment race for a display number, and
+    # the loser can leave the winner unreachable.
+    answers() { xprop -root >/dev/null; }
+    wait_for 50 answers || { echo "$DISPLAY does not answer"; return 1; }
     # openbox announces itself on the root window before it manages windows:
     # a window mapped in between is never shown. --startup runs once it does.
     openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
-    started+=($!)
-    wait_for 100 test -e "$work/openbox-ready" || { cat "$work/openbox.log"; echo "FAIL: openbox did not start"; exit 1; }
+    manager=$!
+    wait_for 100 test -e "$work/openbox-ready" || { echo "openbox did not start"; return 1; }
+}
+
+program=$root/usr/bin/vorteno
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null; then
+    for attempt in 1 2 3; do
+        start_desktop && break
+        cat "$work/xvfb.log" "$work/openbox.log" 2>/dev/null || true
+        end_started
+        [ "$attempt" -lt 3 ] || { echo "FAIL: no X display with a window manager in 3 attempts"; exit 1; }
+    done
+    mkdir -p -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime
 
     "$program" >"$work/vorteno.log" 2>&1 &
     pid=$!
@@ -133,8 +152,11 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdo
     [ "$title" = Vorteno ] || fail "the window is titled '$title', not Vorteno"
     sleep 1
     alive "$pid" || { cat "$work/vorteno.log"; echo "FAIL: the installed program ended by itself"; exit 1; }
-    # What the close box does: openbox sends WM_DELETE_WINDOW.
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    # What the close box does: openbox sends WM_DELETE_WINDOW. Its Alt+F4
+    # goes to the active window, so that has to be ours first.
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    active() { [ "$(xdotool getactivewindow)" = "$window" ]; }
+    wait_for 50 active || { echo "FAIL: openbox did not activate the window"; exit 1; }
     xdotool key --clearmodifiers alt+F4
     if ! wait_for 50 ended "$pid"; then
         echo "FAIL: the installed program did not end within 5 s of the window manager's close"
