@@ -16,6 +16,7 @@ private slots:
     void placesEveryControl_data();
     void placesEveryControl();
     void showsEveryCaptionWhole();
+    void scalesWithTheScreen();
     void setsTheFontsOfListAndCredit();
     void canBeMinimizedButNotMaximized();
     void carriesItsPictures();
@@ -112,6 +113,15 @@ void Form1Test::showsEveryCaptionWhole()
     ui->lblRésultat->setText("Trovate : 40320 / 40320");
     for (QLabel *label : {ui->lblPermuts, ui->lblRésultat})
         QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+}
+
+void Form1Test::scalesWithTheScreen()
+{
+    // Run at QT_SCALE_FACTOR=2 too: the same layout, twice the device pixels.
+    const qreal ratio = form->devicePixelRatioF();
+    QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    const QImage picture = form->grab().toImage();
+    QCOMPARE(picture.size(), QSize(qRound(301 * ratio), qRound(417 * ratio)));
 }
 
 void Form1Test::setsTheFontsOfListAndCredit()
