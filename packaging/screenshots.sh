@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Takes the window's pictures for the documentation, at scale 1 and 2, after
+# a run on the starting text ROMA (Alt+C). Not a test: look at them.
+#   packaging/screenshots.sh [path to vorteno]   (default: build/release/window/vorteno)
+# Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/release/window/vorteno}
+[ -x "$program" ] || { echo "no program at $program; build first (bash scripts/run.sh builds it)" >&2; exit 1; }
+
+work=$(mktemp -d)
+server= manager= pid=
+finish() {
+    local each
+    for each in $pid $manager $server; do
+        kill "$each" 2>/dev/null || true
+        wait "$each" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# wait_for <tenths of a second> <command...>
+wait_for() {
+    local tenths=$1
+    shift
+    until "$@" 2>/dev/null; do
+        [ "$tenths" -gt 0 ] || return 1
+        tenths=$((tenths - 1))
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+wait_for 100 test -s "$work/display" || { cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+# --startup runs once openbox manages windows; its root-window mark comes earlier.
+openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
+manager=$!
+wait_for 100 test -e "$work/openbox-ready" || { cat "$work/openbox.log" >&2; exit 1; }
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+
+mkdir -p "$root/docs"
+for scale in 1 2; do
+    QT_SCALE_FACTOR=$scale "$program" >"$work/vorteno.log" 2>&1 &
+    pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Vorteno$' | head -n 1)
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+c
+    # ROMA's 24 words take milliseconds; the wait is for the list's paint.
+    sleep 1
+    size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+    picture=$root/docs/screenshot-${scale}x.png
+    import -window "$window" "PNG24:$picture"
+    echo "$picture: window $size device pixels at scale $scale"
+    kill "$pid"
+    wait "$pid" || true
+    pid=
+done
