@@ -9,7 +9,7 @@ VORTENO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libbenchmark-dev fonts-liberation2 fonts-dejavu-core)
 # Further packages for the tests: an X server, a window manager, key
 # injection, the accessibility bus, the Windows resource compiler, packaging.
-TEST_PACKAGES=(xvfb xauth openbox xdotool dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
+TEST_PACKAGES=(xvfb xauth openbox xdotool wmctrl dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
                binutils-mingw-w64-x86-64 dpkg-dev file desktop-file-utils)
 
 say() { printf 'vorteno: %s\n' "$*" >&2; }

@@ -1,0 +1,52 @@
+"""Closing the window ends the program with status 0, whenever it happens."""
+
+import time
+
+from harness import Atspi, ProgramTest, main, wait_for
+
+
+class CloseTest(ProgramTest):
+    def assert_exits_cleanly(self):
+        self.assertEqual(self.program.wait_exit(), 0, "exit status")
+
+    def test_close_at_start(self):
+        self.program.close()
+        self.assert_exits_cleanly()
+
+    def test_close_after_a_run(self):
+        self.run_and_wait("Trovate : 24 / 24")
+        self.program.close()
+        self.assert_exits_cleanly()
+
+    def test_esci(self):
+        self.desktop.key("alt+e")
+        self.assert_exits_cleanly()
+
+    def test_close_during_an_eight_character_run(self):
+        calcola = self.program.control("push button", "Calcola")
+        self.desktop.key("alt+a")
+        wait_for("text after Azzera", self.program.text, "")
+        self.desktop.type("ABCDEFGH")
+        wait_for("text typed", self.program.text, "ABCDEFGH")
+
+        # A whole run takes a few tens of milliseconds here: slowed down, it
+        # lasts long enough to be caught in the middle.
+        with self.program.slowed_down() as hold:
+            self.desktop.key("alt+c")
+            # Calcola is disabled only while a run goes on, and in that time
+            # the program answers the bus only at the run's yields.
+            wait_for("Calcola enabled, polled until a run's yield answers", lambda: self.program.has_state(
+                calcola, Atspi.StateType.ENABLED), False, timeout=20, interval=0)
+            hold()
+            self.program.close()
+            # Time for the window manager to pass the request on to the
+            # stopped program. Were it late, the program would take it just
+            # after the run: that must end it cleanly too.
+            time.sleep(0.5)
+        # The program resumes in the middle of its run with the close request
+        # waiting, and takes it at the run's next yield.
+        self.assert_exits_cleanly()
+
+
+if __name__ == "__main__":
+    main()
