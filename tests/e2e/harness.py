@@ -1,10 +1,9 @@
 """Runs the real program on a private X server with a window manager, types
 into it with xdotool and reads it back through the accessibility bus.
 
-Every wait is bounded and every process started here is ended here, also
-when a test fails. The accessibility bus is the session D-Bus the caller
-runs in (dbus-run-session); the X server picks a free display itself, so
-tests can run side by side.
+Each script gets an X server on a display it picks itself and a session
+bus of its own, so scripts run side by side. Every wait is bounded, and
+every process started here is ended here, also when a test fails.
 """
 
 import contextlib
@@ -189,15 +188,16 @@ class Desktop:
 class Program:
     """The program under test, its window and its accessible tree."""
 
-    def __init__(self, desktop, program=None):
+    def __init__(self, desktop, program):
         self.desktop = desktop
         env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-        self.process = _start([program or PROGRAM], env=env)
+        self.process = _start([program], env=env)
         try:
             self.window_id = wait_until("program window mapped", self._window_at_start, START_TIMEOUT)
             wait_for("active window", self._active_window, self.window_id, START_TIMEOUT)
             self.app = wait_until("program on the accessibility bus", self._find_application, START_TIMEOUT)
-            self.window = self._child(self.app, "filler", WINDOW_TITLE) or self._child(self.app, "frame", WINDOW_TITLE)
+            self.window = wait_until("window on the accessibility bus",
+                                     lambda: self._child(self.app, None, WINDOW_TITLE))
             self.children = [self.window.get_child_at_index(i) for i in range(self.window.get_child_count())]
             # Their names are their texts, empty at start: tell them by place.
             self.result_labels = sorted(
@@ -208,13 +208,6 @@ class Program:
         except BaseException:
             self.stop()
             raise
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def stop(self):
         _stop(self.process)
@@ -281,7 +274,7 @@ class Program:
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"program still running {timeout:g} s after the close request") from None
+            raise AssertionError(f"program still running {timeout:g} s later") from None
 
     # --- Accessibility side -------------------------------------------------
 
@@ -298,7 +291,7 @@ class Program:
     def _child(parent, role, name=None):
         for index in range(parent.get_child_count()):
             child = parent.get_child_at_index(index)
-            if child.get_role_name() == role and (name is None or child.get_name() == name):
+            if role in (None, child.get_role_name()) and name in (None, child.get_name()):
                 return child
         return None
 
@@ -374,7 +367,7 @@ class ProgramTest(unittest.TestCase):
     desktop = None
 
     def setUp(self):
-        self.program = Program(self.desktop)
+        self.program = Program(self.desktop, PROGRAM)
         self.addCleanup(self.program.stop)
 
     def run_and_wait(self, found):

@@ -16,7 +16,7 @@ CONTROLS = [
     ("radio button", "Numeri"),
     ("push button", "Calcola"),
     ("push button", "Esci"),
-    ("image", "Immagine"),
+    ("image", "Simbolo di permutazione"),
 ]
 
 
