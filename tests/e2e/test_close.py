@@ -22,6 +22,22 @@ class CloseTest(ProgramTest):
         self.desktop.key("alt+e")
         self.assert_exits_cleanly()
 
+    def catch_a_run(self, calcola, attempts=5):
+        """Alt+C until a bus reply shows the run going on."""
+        enabled = lambda: self.program.has_state(calcola, Atspi.StateType.ENABLED)  # noqa: E731
+        for _ in range(attempts):
+            self.desktop.key("alt+c")
+            # Calcola is disabled only while a run goes on, and in that time
+            # the program answers the bus only at the run's yields.
+            try:
+                wait_for("Calcola enabled", enabled, False, timeout=3, interval=0)
+                return
+            except AssertionError:
+                # On a loaded machine a whole run may slip by between two
+                # polls: let it end and start another.
+                wait_for("Calcola enabled after a run", enabled, True, timeout=20)
+        self.fail(f"no bus reply from the middle of a run in {attempts} runs")
+
     def test_close_during_an_eight_character_run(self):
         calcola = self.program.control("push button", "Calcola")
         self.desktop.key("alt+a")
@@ -32,11 +48,7 @@ class CloseTest(ProgramTest):
         # A whole run takes a few tens of milliseconds here: slowed down, it
         # lasts long enough to be caught in the middle.
         with self.program.slowed_down() as hold:
-            self.desktop.key("alt+c")
-            # Calcola is disabled only while a run goes on, and in that time
-            # the program answers the bus only at the run's yields.
-            wait_for("Calcola enabled, polled until a run's yield answers", lambda: self.program.has_state(
-                calcola, Atspi.StateType.ENABLED), False, timeout=20, interval=0)
+            self.catch_a_run(calcola)
             hold()
             self.program.close()
             # Time for the window manager to pass the request on to the
