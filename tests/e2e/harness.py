@@ -234,40 +234,8 @@ class Program:
     def window_shown(self):
         return self.process.poll() is None and self._visible_window() is not None
 
-    @contextlib.contextmanager
-    def slowed_down(self, running=0.0002, stopped=0.01):
-        """Lets the program run only a small share of the time, as on a far
-        busier machine, so that a test can catch it in the middle of a run.
-        Yields a function that holds the program stopped until the end."""
-        done = threading.Event()
-
-        def signal_program(number):
-            with contextlib.suppress(ProcessLookupError):
-                os.kill(self.process.pid, number)
-
-        def cycle():
-            while self.process.poll() is None:
-                signal_program(signal.SIGSTOP)
-                if done.wait(stopped):
-                    break
-                signal_program(signal.SIGCONT)
-                if done.wait(running):
-                    break
-
-        thread = threading.Thread(target=cycle, daemon=True)
-
-        def hold():
-            done.set()
-            thread.join(UI_TIMEOUT)
-            signal_program(signal.SIGSTOP)
-
-        thread.start()
-        try:
-            yield hold
-        finally:
-            done.set()
-            thread.join(UI_TIMEOUT)
-            signal_program(signal.SIGCONT)
+    def slowed_down(self):
+        return SlowedDown(self.process)
 
     def wait_exit(self, timeout=EXIT_TIMEOUT):
         """Returns the exit status; fails if the program is still running."""
@@ -359,6 +327,53 @@ class Program:
         return (box.get_name(),
                 [child.get_name() for child in shown if child.get_role_name() == "label"],
                 [child.get_name() for child in shown if child.get_role_name() == "push button"])
+
+
+class SlowedDown:
+    """Lets a process run only a small share of the time, as on a far busier
+    machine, so that a test can catch it in the middle of its work."""
+
+    def __init__(self, process, running=0.0002, stopped=0.01):
+        self._process = process
+        self._running = running
+        self._stopped = stopped
+        self._done = None
+        self._thread = None
+
+    def _signal(self, number):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(self._process.pid, number)
+
+    def _cycle(self):
+        while self._process.poll() is None:
+            self._signal(signal.SIGSTOP)
+            if self._done.wait(self._stopped):
+                break
+            self._signal(signal.SIGCONT)
+            if self._done.wait(self._running):
+                break
+
+    def resume(self):
+        """Back to running a share of the time."""
+        self._done = threading.Event()
+        self._thread = threading.Thread(target=self._cycle, daemon=True)
+        self._thread.start()
+
+    def hold(self):
+        """Keeps the process stopped until resume() or the end."""
+        self._done.set()
+        self._thread.join(UI_TIMEOUT)
+        self._signal(signal.SIGSTOP)
+
+    def __enter__(self):
+        self.resume()
+        return self
+
+    def __exit__(self, *exc):
+        self._done.set()
+        self._thread.join(UI_TIMEOUT)
+        self._signal(signal.SIGCONT)
+        return False
 
 
 class ProgramTest(unittest.TestCase):

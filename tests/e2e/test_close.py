@@ -47,16 +47,17 @@ class CloseTest(ProgramTest):
 
         # A whole run takes a few tens of milliseconds here: slowed down, it
         # lasts long enough to be caught in the middle.
-        with self.program.slowed_down() as hold:
+        with self.program.slowed_down() as slow:
             self.catch_a_run(calcola)
-            hold()
+            slow.hold()
             self.program.close()
             # Time for the window manager to pass the request on to the
-            # stopped program. Were it late, the program would take it just
-            # after the run: that must end it cleanly too.
+            # stopped program.
             time.sleep(0.5)
-        # The program resumes in the middle of its run with the close request
-        # waiting, and takes it at the run's next yield.
+            # Still slowed down, the rest of the run outlasts the few yields
+            # the program needs to read the request and take it.
+            slow.resume()
+            wait_for("window shown after the close request", self.program.window_shown, False, timeout=20)
         self.assert_exits_cleanly()
 
 
