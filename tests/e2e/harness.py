@@ -385,6 +385,14 @@ class ProgramTest(unittest.TestCase):
         self.program = Program(self.desktop, PROGRAM)
         self.addCleanup(self.program.stop)
 
+    def enter(self, text):
+        """Empties the text box with Alt+A and types text, in upper case."""
+        self.desktop.key("alt+a")
+        wait_for("text after Azzera", self.program.text, "")
+        if text:
+            self.desktop.type(text)
+            wait_for("text typed", self.program.text, text)
+
     def run_and_wait(self, found):
         """Alt+C, then waits for the found count the run ends with."""
         self.desktop.key("alt+c")

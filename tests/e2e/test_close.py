@@ -40,10 +40,7 @@ class CloseTest(ProgramTest):
 
     def test_close_during_an_eight_character_run(self):
         calcola = self.program.control("push button", "Calcola")
-        self.desktop.key("alt+a")
-        wait_for("text after Azzera", self.program.text, "")
-        self.desktop.type("ABCDEFGH")
-        wait_for("text typed", self.program.text, "ABCDEFGH")
+        self.enter("ABCDEFGH")
 
         # A whole run takes a few tens of milliseconds here: slowed down, it
         # lasts long enough to be caught in the middle.

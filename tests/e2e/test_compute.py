@@ -7,12 +7,6 @@ ROMA_WORDS = ["ROMA", "ROAM", "RMOA", "RMAO", "RAOM", "RAMO", "ORMA", "ORAM", "O
 
 
 class ComputeTest(ProgramTest):
-    def enter(self, word):
-        self.desktop.key("alt+a")
-        wait_for("text after Azzera", self.program.text, "")
-        self.desktop.type(word)
-        wait_for("text typed", self.program.text, word)
-
     def test_start_text(self):
         self.run_and_wait("Trovate : 24 / 24")
         self.assertEqual(self.program.count_label(), "Numero di Vorteno = 24")

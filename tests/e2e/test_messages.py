@@ -7,11 +7,7 @@ TITLE = "  Attenzione!!!"
 
 class MessageTest(ProgramTest):
     def check_warning(self, typed, message):
-        self.desktop.key("alt+a")
-        wait_for("text after Azzera", self.program.text, "")
-        if typed:
-            self.desktop.type(typed)
-            wait_for("text typed", self.program.text, typed)
+        self.enter(typed)
         self.desktop.key("alt+c")
         wait_for("message box (title, texts, buttons)", self.program.alert, (TITLE, [message], ["OK"]))
 
