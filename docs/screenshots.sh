@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes the window's pictures for the documentation, at scale 1 and 2, after
-# a run on the starting text ROMA (Alt+C). Not a test: look at them.
-#   packaging/screenshots.sh [path to vorteno]   (default: build/release/window/vorteno)
+# Takes the window's pictures for the documentation after a run on the
+# starting text ROMA (Alt+C): screenshot.png with the window manager's frame,
+# and the window alone at scale 1 and 2. Not a test: look at them.
+#   docs/screenshots.sh [path to vorteno]   (default: build/release/window/vorteno)
 # Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +56,18 @@ for scale in 1 2; do
     picture=$root/docs/screenshot-${scale}x.png
     import -window "$window" "PNG24:$picture"
     echo "$picture: window $size device pixels at scale $scale"
+    if [ "$scale" = 1 ]; then
+        # The frame is the window manager's window that holds ours, just below the root.
+        frame=$window
+        rootid=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+        while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$rootid" ]; do
+            frame=$parent
+        done
+        geometry=$(xwininfo -id "$frame" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+            /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
+        import -window root -crop "$geometry" +repage "PNG24:$root/docs/screenshot.png"
+        echo "$root/docs/screenshot.png: the window with its frame, $geometry"
+    fi
     kill "$pid"
     wait "$pid" || true
     pid=
