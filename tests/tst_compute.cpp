@@ -18,6 +18,9 @@ private slots:
     void startsEverySecondRunFromZero();
     void showsProgressOnlyAtTicks();
     void fillsTheListHiddenBehindItsStatus();
+    void givesTheFocusBackAfterARun_data();
+    void givesTheFocusBackAfterARun();
+    void keepsTheFocusTheUserMovedDuringARun();
 };
 
 void ComputeTest::init()
@@ -208,6 +211,47 @@ void ComputeTest::fillsTheListHiddenBehindItsStatus()
     QCOMPARE(visibleWhenFilled, QList<bool>{false});
     QCOMPARE(ui->lblRésultat->text(), QString("Trovate : 24 / 24"));
     QVERIFY(ui->List1->isVisible());
+}
+
+void ComputeTest::givesTheFocusBackAfterARun_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("byAccessKey");
+    QTest::addColumn<QString>("focusedAfterwards");
+
+    // Disabling Calcola moves its focus on; hiding the list moves the list's.
+    QTest::newRow("Calcola pressed with Space") << "Command1" << false << "Command1";
+    QTest::newRow("Alt+C in the list") << "List1" << true << "List1";
+    QTest::newRow("Alt+C in the text box") << "txtString" << true << "txtString";
+}
+
+void ComputeTest::givesTheFocusBackAfterARun()
+{
+    QFETCH(QString, focused);
+    QFETCH(bool, byAccessKey);
+    QFETCH(QString, focusedAfterwards);
+
+    compute("ROMA", true); // a filled list to stand in
+    auto *control = form->findChild<QWidget *>(focused);
+    control->setFocus();
+    if (byAccessKey)
+        QTest::keyClick(control, Qt::Key_C, Qt::AltModifier);
+    else
+        QTest::keyClick(control, Qt::Key_Space);
+    QTRY_COMPARE(ui->lblRésultat->text(), QString("Trovate : 24 / 24"));
+    QTRY_VERIFY(ui->Command1->isEnabled());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfterwards);
+}
+
+void ComputeTest::keepsTheFocusTheUserMovedDuringARun()
+{
+    form->atYield = [&](int yield) {
+        if (yield == 20)
+            QTest::mouseClick(ui->CmdAzzera, Qt::LeftButton); // gives the text box the focus
+    };
+    ui->Command1->setFocus();
+    QTest::keyClick(ui->Command1, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), ui->txtString);
 }
 
 QTEST_MAIN(ComputeTest)

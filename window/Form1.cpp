@@ -96,8 +96,10 @@ void Form1::beginRun(std::vector<std::u16string> characters)
 {
     m_run.lngTotal = 0;
     m_run.lngFound = 0;
+    m_focusBeforeRun = focusWidget();
     ui->Command1->setEnabled(false);
     ui->chkDoublons->setEnabled(false);
+    m_focusDuringRun = focusWidget();
     m_words.setStringList({});
     m_run.strWord = std::move(characters);
     m_run.bytUsed.assign(m_run.strWord.size(), 0);
@@ -121,6 +123,7 @@ bool Form1::generate()
 void Form1::endRun()
 {
     Timer1->stop();
+    const bool focusMovedByUser = focusWidget() != m_focusDuringRun;
     ui->lblRésultat->setText(QStringLiteral("Remplissage liste"));
     ui->lblRésultat->repaint();
     ui->List1->hide();
@@ -131,6 +134,8 @@ void Form1::endRun()
     QApplication::restoreOverrideCursor();
     ui->Command1->setEnabled(true);
     ui->chkDoublons->setEnabled(true);
+    if (!focusMovedByUser && m_focusBeforeRun)
+        m_focusBeforeRun->setFocus();
 }
 
 void Form1::fillList()

@@ -3,6 +3,7 @@
 #include "RunState.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStringListModel>
 #include <QTimer>
 #include <QWidget>
@@ -64,5 +65,9 @@ private:
     QTimer *Timer1;
     RunState m_run;
     QElapsedTimer m_sinceEvents;
+    // Disabling Calcola and hiding the list move the focus; unless the user
+    // moves it during the run, it goes back where it was.
+    QPointer<QWidget> m_focusBeforeRun;
+    QPointer<QWidget> m_focusDuringRun;
     bool m_unloaded = false;
 };
