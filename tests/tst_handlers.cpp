@@ -127,6 +127,8 @@ void HandlersTest::unloadsOnEveryWayOfClosing()
     closeBy(how);
     QTRY_VERIFY(!form->isVisible());
     QVERIFY(form->runState().rsWords == nullptr);
+    // The list keeps words of its own, not views into the released store.
+    QCOMPARE(ui->listed().size(), afterARun ? 24 : 0);
 
     // The timer is off: no tick rewrites the label after the window closed.
     const QString shown = ui->lblRésultat->text();

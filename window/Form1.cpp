@@ -100,7 +100,7 @@ void Form1::beginRun(std::vector<std::u16string> characters)
     ui->Command1->setEnabled(false);
     ui->chkDoublons->setEnabled(false);
     m_focusDuringRun = focusWidget();
-    m_words.setStringList({});
+    m_words.clear();
     m_run.strWord = std::move(characters);
     m_run.bytUsed.assign(m_run.strWord.size(), 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -127,7 +127,7 @@ void Form1::endRun()
     ui->lblRésultat->setText(QStringLiteral("Remplissage liste"));
     ui->lblRésultat->repaint();
     ui->List1->hide();
-    fillList();
+    m_words.setWords(*m_run.rsWords);
     m_run.rsWords->close();
     ui->List1->show();
     ShowFoundCount();
@@ -136,16 +136,6 @@ void Form1::endRun()
     ui->chkDoublons->setEnabled(true);
     if (!focusMovedByUser && m_focusBeforeRun)
         m_focusBeforeRun->setFocus();
-}
-
-void Form1::fillList()
-{
-    QStringList words;
-    words.reserve(m_run.lngFound);
-    m_run.rsWords->forEachWord([&words](std::u16string_view word) {
-        words.append(QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size())));
-    });
-    m_words.setStringList(words);
 }
 
 void Form1::yieldToEvents()
@@ -166,7 +156,7 @@ void Form1::ShowFoundCount()
 
 void Form1::clearResults()
 {
-    m_words.setStringList({});
+    m_words.clear();
     ui->lblPermuts->clear();
     ui->lblRésultat->clear();
 }
@@ -176,7 +166,7 @@ void Form1::reset()
     ui->txtString->clear();
     ui->lblPermuts->clear();
     ui->lblRésultat->clear();
-    m_words.setStringList({});
+    m_words.clear();
     ui->txtString->setFocus();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "RunState.h"
+#include "WordListModel.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QStringListModel>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,10 +58,9 @@ private:
     void convertToUpperCase();
 
     void warn(const QString &message);
-    void fillList();
 
     std::unique_ptr<Ui::Form1> ui;
-    QStringListModel m_words;
+    WordListModel m_words;
     QTimer *Timer1;
     RunState m_run;
     QElapsedTimer m_sinceEvents;
