@@ -36,8 +36,8 @@ Form1::Form1(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
 
-    // Pointer-to-member connections: moc cannot name lblRésultat's neighbours
-    // by string, and these never break silently.
+    // Connected by pointer to member, never by name: moc rejects non-ASCII
+    // names, and a misspelt one would only warn at run time.
     connect(ui->Command1, &QPushButton::clicked, this, &Form1::compute);
     connect(Timer1, &QTimer::timeout, this, &Form1::ShowFoundCount);
     connect(ui->chkDoublons, &QCheckBox::toggled, this, &Form1::clearResults);
