@@ -10,7 +10,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libbenchma
 # Further packages for the tests: an X server, a window manager, key
 # injection, the accessibility bus, the Windows resource compiler, packaging.
 TEST_PACKAGES=(xvfb xauth openbox xdotool wmctrl dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
-               binutils-mingw-w64-x86-64 dpkg-dev file desktop-file-utils)
+               binutils-mingw-w64-x86-64 dpkg-dev file desktop-file-utils x11-utils)
 
 say() { printf 'vorteno: %s\n' "$*" >&2; }
 
