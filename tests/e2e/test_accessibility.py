@@ -25,6 +25,17 @@ class AccessibilityTest(ProgramTest):
         self.assertEqual(self.program.app.get_name(), "Vorteno")
         self.assertEqual(self.program.window.get_name(), "Vorteno")
 
+    def test_window_opens_centred_at_its_size(self):
+        info = self.desktop.tool("xwininfo", "-id", self.program.window_id).stdout
+        field = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+        x, y = int(field["Absolute upper-left X"]), int(field["Absolute upper-left Y"])
+        width, height = int(field["Width"]), int(field["Height"])
+        self.assertEqual((width, height), (301, 417), "client area")
+        # The 1024 x 768 screen's centre, within the height of the title bar
+        # that the window manager adds above the client area.
+        self.assertLessEqual(abs(x + width / 2 - 512), 4, f"window at x={x} y={y}")
+        self.assertLessEqual(abs(y + height / 2 - 384), 24, f"window at x={x} y={y}")
+
     def test_every_control_has_a_name(self):
         self.assertEqual(self.program.describe(), CONTROLS)
         description = Atspi.Accessible.get_description(self.program.text_box)
