@@ -172,6 +172,9 @@ void Form1Test::carriesItsPictures()
 
 void Form1Test::namesTheControlsWithoutCaption()
 {
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Vorteno"));
     QVERIFY(!ui->txtString->accessibleName().isEmpty());
     QVERIFY(!ui->List1->accessibleName().isEmpty());
     // A name on a label would hide its text from a screen reader.

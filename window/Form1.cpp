@@ -6,6 +6,7 @@
 #include "TypedCharacterCode.h"
 #include "UserCharacters.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -17,6 +18,14 @@ namespace {
 constexpr std::size_t MaximumCharacters = 8;
 constexpr int EventSliceMilliseconds = 4;
 
+// A plain QWidget is a "filler" to a screen reader; this one is the window.
+QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Form1") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent)
@@ -26,6 +35,8 @@ Form1::Form1(QWidget *parent)
     , Timer1(new QTimer(this))
 {
     Q_INIT_RESOURCE(pictures);
+    static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleWindow), true);
+    Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
     setFixedSize(size());
     // Designer stores whole point sizes only.

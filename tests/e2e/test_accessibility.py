@@ -24,6 +24,7 @@ class AccessibilityTest(ProgramTest):
     def test_window(self):
         self.assertEqual(self.program.app.get_name(), "Vorteno")
         self.assertEqual(self.program.window.get_name(), "Vorteno")
+        self.assertEqual(self.program.window.get_role_name(), "frame")
 
     def test_window_opens_centred_at_its_size(self):
         info = self.desktop.tool("xwininfo", "-id", self.program.window_id).stdout
