@@ -39,6 +39,11 @@ Form1::Form1(QWidget *parent)
     Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
     setFixedSize(size());
+    // The 32-pixel icon, with its other sizes for dense screens and docks.
+    QIcon icon;
+    for (int side : {16, 32, 48, 128, 256})
+        icon.addFile(QStringLiteral(":/pictures/vorteno-%1.png").arg(side), QSize(side, side));
+    setWindowIcon(icon);
     // Designer stores whole point sizes only.
     QFont listFont = ui->List1->font();
     listFont.setPointSizeF(9.75);
