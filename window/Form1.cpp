@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::size_t MaximumCharacters = 8;
 constexpr int EventSliceMilliseconds = 4;
+// A look at the clock costs more than a generator call; a few calls take
+// microseconds, so looking every so many yields keeps the slice.
+constexpr int YieldsPerClockReading = 32;
 
 // A plain QWidget is a "filler" to a screen reader; this one is the window.
 QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
@@ -129,6 +132,7 @@ void Form1::beginRun(std::vector<std::u16string> characters)
 bool Form1::generate()
 {
     m_sinceEvents.start();
+    m_yieldsSinceClockReading = 0;
     Permutations permutations(m_run, {
         [this] { return ui->chkDoublons->isChecked(); },
         [this] { yieldToEvents(); return !m_unloaded; },
@@ -156,6 +160,9 @@ void Form1::endRun()
 
 void Form1::yieldToEvents()
 {
+    if (++m_yieldsSinceClockReading < YieldsPerClockReading)
+        return;
+    m_yieldsSinceClockReading = 0;
     if (m_sinceEvents.hasExpired(EventSliceMilliseconds)) {
         QCoreApplication::processEvents();
         m_sinceEvents.start();

@@ -64,6 +64,7 @@ private:
     QTimer *Timer1;
     RunState m_run;
     QElapsedTimer m_sinceEvents;
+    int m_yieldsSinceClockReading = 0;
     // Disabling Calcola and hiding the list move the focus; unless the user
     // moves it during the run, it goes back where it was.
     QPointer<QWidget> m_focusBeforeRun;

@@ -7,7 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorteno"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationVersion(QStringLiteral(VORTENO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
 
     Form1 window;
