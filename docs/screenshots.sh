@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the window's pictures for the documentation after a run on the
 # starting text ROMA (Alt+C): screenshot.png with the window manager's frame,
 # and the window alone at scale 1 and 2. Not a test: look at them.

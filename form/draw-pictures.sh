@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws Vorteno's pictures with ImageMagick (Debian: imagemagick). The
 # results are committed; run this again only to change them.
 #   vorteno-<size>.png  the window and program icon, with an alpha channel

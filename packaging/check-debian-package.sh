@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack, checks what it holds and what it
 # depends on, unpacks it into a scratch root and starts the program from
 # there: under Xvfb with openbox it must show its window and exit with 0 when

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the desktop entry against the freedesktop.org rules that menus and
 # software centres apply; a rejected entry leaves Vorteno out of the menu.
 #   check-desktop-entry.sh <vorteno.desktop>

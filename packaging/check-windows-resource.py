@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compiles vorteno.rc with MinGW's windres and reads the compiled resources
 back byte by byte: what Explorer shows of vorteno.exe comes from there, and
 this machine cannot build the program file itself.

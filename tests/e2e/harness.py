@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the real program on a private X server with a window manager, types
 into it with xdotool and reads it back through the accessibility bus.
 

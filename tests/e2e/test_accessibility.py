@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader finds in the window: every control with a name it can
 speak, and the texts it shows."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Closing the window ends the program with status 0, whenever it happens."""
 
 import time

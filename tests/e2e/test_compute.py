@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Computing the permutations with Alt+C and reading the results as shown."""
 
 from harness import Atspi, ProgramTest, main, wait_for

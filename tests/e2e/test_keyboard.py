@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Moving around the window with Tab and the access keys alone."""
 
 import contextlib

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The warnings Calcola gives, as a screen reader finds them."""
 
 from harness import ProgramTest, main, wait_for

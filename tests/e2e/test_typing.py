@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Typing into the text box in either input mode, as a person at the keyboard."""
 
 from harness import Atspi, ProgramTest, main, wait_for
