@@ -7,11 +7,12 @@ set -euo pipefail
 VORTENO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the program needs to build and run.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libbenchmark-dev fonts-liberation2 fonts-dejavu-core)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libicu-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core)
 # Further packages for the tests: an X server, a window manager, key
-# injection, the accessibility bus, the Windows resource compiler, packaging.
+# injection, the accessibility bus, the Windows resource compiler, packaging,
+# Unicode's conformance files.
 TEST_PACKAGES=(xvfb xauth openbox xdotool wmctrl dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
-               binutils-mingw-w64-x86-64 dpkg-dev file desktop-file-utils x11-utils)
+               binutils-mingw-w64-x86-64 dpkg-dev file desktop-file-utils x11-utils unicode-data)
 
 say() { printf 'vorteno: %s\n' "$*" >&2; }
 

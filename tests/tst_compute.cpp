@@ -50,6 +50,10 @@ void ComputeTest::rejectsEmptyAndOverlongText_data()
     QTest::newRow("nine characters, Alt+C") << "ABCDEFGHI" << overlong << "" << true;
     QTest::newRow("nine blanks") << "         " << overlong << "" << false;
     QTest::newRow("nine accented letters") << QString("e\u0301").repeated(9) << overlong << "" << false;
+    // Eight characters, but past what eight characters may cost.
+    QTest::newRow("eight letters, 1000 accents each")
+        << (QString("Z") + QString(QChar(0x0301)).repeated(1000)).repeated(8) << overlong << "" << false;
+    QTest::newRow("161 units") << (QString("A") + QString(QChar(0x0301)).repeated(160)) << overlong << "" << false;
 }
 
 void ComputeTest::rejectsEmptyAndOverlongText()
@@ -104,6 +108,10 @@ void ComputeTest::listsEveryPermutation_data()
     QTest::newRow("eight characters excluding") << "AABBCCDD" << true << "Numero di Vorteno = 40320" << "Trovate : 2520 / 40320";
     QTest::newRow("emoji and accent stay whole") << QString("😀e\u0301B") << true << "Numero di Vorteno = 6" << "Trovate : 6 / 6";
     QTest::newRow("eight accented letters") << QString("ae\u0301").repeated(4) << true << "Numero di Vorteno = 40320" << "Trovate : 70 / 40320";
+    QTest::newRow("flag after an emoji") << QString("😀🇮🇹B") << true << "Numero di Vorteno = 6" << "Trovate : 6 / 6";
+    QTest::newRow("eight characters of 160 units")
+        << (QString("A") + QString(QChar(0x0301)).repeated(19)).repeated(7) + "B" + QString(QChar(0x0301)).repeated(19)
+        << true << "Numero di Vorteno = 40320" << "Trovate : 8 / 40320";
 }
 
 void ComputeTest::listsEveryPermutation()

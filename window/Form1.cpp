@@ -2,10 +2,10 @@
 #include "Form1.h"
 #include "ui_Form1.h"
 
+#include "AcceptedText.h"
 #include "FilterDigitKey.h"
 #include "Permutations.h"
 #include "TypedCharacterCode.h"
-#include "UserCharacters.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::size_t MaximumCharacters = 8;
 constexpr int EventSliceMilliseconds = 4;
 // A look at the clock costs more than a generator call; a few calls take
 // microseconds, so looking every so many yields keeps the slice.
@@ -97,19 +96,14 @@ void Form1::compute()
 
 std::optional<std::vector<std::u16string>> Form1::acceptedText()
 {
-    if (ui->txtString->text().isEmpty()) {
-        warn(QStringLiteral("Non hai inserito nessun carattere"));
-        ui->txtString->setFocus();
-        return std::nullopt;
-    }
-    std::vector<std::u16string> characters = userCharacters(ui->txtString->text());
-    if (characters.size() > MaximumCharacters) {
-        warn(QStringLiteral("Puoi inserire fino a un massimo di otto caratteri!"));
+    AcceptedText text = acceptText(ui->txtString->text());
+    if (text.refusal == AcceptedText::Refusal::None)
+        return std::move(text.characters);
+    warn(refusalMessage(text.refusal));
+    if (text.refusal == AcceptedText::Refusal::TooLong)
         ui->txtString->clear();
-        ui->txtString->setFocus();
-        return std::nullopt;
-    }
-    return characters;
+    ui->txtString->setFocus();
+    return std::nullopt;
 }
 
 void Form1::beginRun(std::vector<std::u16string> characters)
