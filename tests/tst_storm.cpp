@@ -15,9 +15,28 @@ class StormTest : public QObject
 private slots:
     void survivesEventsAtAnyYield_data();
     void survivesEventsAtAnyYield();
+    void cleanup();
+    void cleanupTestCase();
+
+private:
+    // What a long soak reports at its end.
+    int m_runs = 0;
+    int m_closes = 0;
+    int m_events = 0;
+    int m_failedSeeds = 0;
 };
 
 namespace {
+
+constexpr int RunsPerSeed = 6;
+
+// VORTENO_STORM_RUNS=1000 makes a soak of it; the default keeps it short.
+int stormRuns()
+{
+    bool ok = false;
+    const int runs = qEnvironmentVariableIntValue("VORTENO_STORM_RUNS", &ok);
+    return ok && runs > 0 ? runs : 12 * RunsPerSeed;
+}
 
 int yieldsFor(int n)
 {
@@ -47,6 +66,7 @@ struct Storm
     int lastTickFound = 0;
     int lastTickTotal = 0;
     QStringList failures;
+    int events = 0;
 
     Storm(quint32 seed, SteppedForm &window)
         : random(seed)
@@ -74,6 +94,7 @@ struct Storm
 
     void inject(int yield, bool mayClose)
     {
+        ++events;
         switch (random.bounded(mayClose ? 9 : 8)) {
         case 0: QTest::mouseClick(ui.CmdAzzera, Qt::LeftButton); break;
         case 1: QTest::mouseClick(ui.OptNumeri, Qt::LeftButton); break;
@@ -102,19 +123,24 @@ struct Storm
 void StormTest::survivesEventsAtAnyYield_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed = 1; seed <= 12; ++seed)
-        QTest::addRow("seed %u", seed) << seed;
+    QTest::addColumn<int>("runs");
+    const int runs = stormRuns();
+    for (int first = 0; first < runs; first += RunsPerSeed)
+        QTest::addRow("seed %d", first / RunsPerSeed + 1)
+            << static_cast<quint32>(first / RunsPerSeed + 1) << std::min(RunsPerSeed, runs - first);
 }
 
 void StormTest::survivesEventsAtAnyYield()
 {
     QFETCH(quint32, seed);
+    QFETCH(int, runs);
 
     auto form = std::make_unique<SteppedForm>();
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    for (int run = 0; run < 6; ++run) {
+    for (int run = 0; run < runs; ++run) {
         Storm storm(seed * 100 + run, *form);
+        ++m_runs;
         const int n = 1 + storm.random.bounded(8);
         QString word;
         for (int k = 0; k < n; ++k)
@@ -140,6 +166,8 @@ void StormTest::survivesEventsAtAnyYield()
         storm.ui.txtString->setText(word);
         QTest::mouseClick(storm.ui.Command1, Qt::LeftButton);
         form->atYield = nullptr;
+        m_events += storm.events;
+        m_closes += storm.closed ? 1 : 0;
 
         QVERIFY2(storm.failures.isEmpty(), qPrintable(where + ": " + storm.failures.join("; ")));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -163,6 +191,18 @@ void StormTest::survivesEventsAtAnyYield()
         QVERIFY2(permutations.isEmpty() || permutations == "Numero di Vorteno = " + QString::number(permutationCount(n)),
                  qPrintable(where + ": " + permutations));
     }
+}
+
+void StormTest::cleanup()
+{
+    if (QTest::currentTestFailed())
+        ++m_failedSeeds;
+}
+
+void StormTest::cleanupTestCase()
+{
+    qInfo("storm: %d runs, %d of them closed at a yield, %d events injected, %d seeds failed",
+          m_runs, m_closes, m_events, m_failedSeeds);
 }
 
 QTEST_MAIN(StormTest)
