@@ -111,7 +111,7 @@ void ComputeTest::listsEveryPermutation_data()
     QTest::newRow("flag after an emoji") << QString("😀🇮🇹B") << true << "Numero di Vorteno = 6" << "Trovate : 6 / 6";
     QTest::newRow("eight characters of 160 units")
         << (QString("A") + QString(QChar(0x0301)).repeated(19)).repeated(7) + "B" + QString(QChar(0x0301)).repeated(19)
-        << true << "Numero di Vorteno = 40320" << "Trovate : 8 / 40320";
+        << false << "Numero di Vorteno = 40320" << "Trovate : 40320";
 }
 
 void ComputeTest::listsEveryPermutation()
