@@ -43,7 +43,7 @@ public:
     void prepare()
     {
         m_reset->click();
-        m_text->setText(QString::fromLatin1(m_workload.text));
+        m_text->setText(QString::fromStdU16String(m_workload.joinedText()));
         QCoreApplication::processEvents();
     }
 
