@@ -6,6 +6,7 @@
 #include "FilterDigitKey.h"
 #include "Permutations.h"
 #include "TypedCharacterCode.h"
+#include "WordListMenu.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -52,6 +53,7 @@ Form1::Form1(QWidget *parent)
     listFont.setPointSizeF(9.75);
     ui->List1->setFont(listFont);
     ui->List1->setModel(&m_words);
+    new WordListMenu(ui->List1);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
 

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes the text to the file at path as a whole or not at all: on a failure
+// an existing file keeps its content and no partial file is left. Returns
+// what went wrong, or an empty string.
+QString saveWholeFile(const QString &path, const QByteArray &text);

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WordListMenu.h"
+
+#include "SaveWholeFile.h"
+#include "WordListText.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStandardPaths>
+
+namespace {
+
+// The list's first word is the word itself; characters that cannot stand
+// in a file name on some system become "_", so the name stays one name.
+QString fileNameFor(QString word)
+{
+    for (QChar &c : word) {
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return word + QStringLiteral(".txt");
+}
+
+QString saveFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+} // namespace
+
+WordListMenu::WordListMenu(QAbstractItemView *list)
+    : QObject(list)
+    , m_list(list)
+    , m_menu(new QMenu(list))
+    , m_copy(addEntry(QStringLiteral("Copia"), QKeySequence::Copy))
+    , m_copyAll(addEntry(QStringLiteral("Copia tutto"), QKeySequence()))
+    , m_save(addEntry(QStringLiteral("Salva elenco…"), QKeySequence::Save))
+{
+    m_copy->setObjectName(QStringLiteral("actionCopia"));
+    m_copyAll->setObjectName(QStringLiteral("actionCopiaTutto"));
+    m_save->setObjectName(QStringLiteral("actionSalvaElenco"));
+    connect(m_copy, &QAction::triggered, this, &WordListMenu::copy);
+    connect(m_copyAll, &QAction::triggered, this, &WordListMenu::copyAll);
+    connect(m_save, &QAction::triggered, this, &WordListMenu::save);
+
+    // Right click and the Menu key come as a context menu request; X11 has
+    // no such key as Shift+F10, so it is a shortcut of the list's own.
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &WordListMenu::popupAt);
+    auto *shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_list, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shiftF10, &QShortcut::activated, this, &WordListMenu::popupAtCurrentItem);
+
+    QAbstractItemModel *model = m_list->model();
+    connect(model, &QAbstractItemModel::modelReset, this, &WordListMenu::updateEntries);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &WordListMenu::updateEntries);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &WordListMenu::updateEntries);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &WordListMenu::updateEntries);
+    updateEntries();
+}
+
+// The keys act only while the list has the focus: in the text box the same
+// keys keep doing what they do there.
+QAction *WordListMenu::addEntry(const QString &text, const QKeySequence &keys)
+{
+    QAction *action = m_menu->addAction(text);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    m_list->addAction(action);
+    return action;
+}
+
+void WordListMenu::updateEntries()
+{
+    const bool hasWords = m_list->model()->rowCount() > 0;
+    m_copy->setEnabled(m_list->selectionModel()->hasSelection());
+    m_copyAll->setEnabled(hasWords);
+    m_save->setEnabled(hasWords);
+}
+
+void WordListMenu::popupAt(const QPoint &viewportPosition)
+{
+    m_menu->popup(m_list->viewport()->mapToGlobal(viewportPosition));
+}
+
+void WordListMenu::popupAtCurrentItem()
+{
+    const QRect item = m_list->visualRect(m_list->currentIndex());
+    popupAt(item.isValid() ? item.center() : m_list->viewport()->rect().center());
+}
+
+void WordListMenu::copy()
+{
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty())
+        QGuiApplication::clipboard()->setText(selected.first().data().toString());
+}
+
+void WordListMenu::copyAll()
+{
+    QGuiApplication::clipboard()->setText(wordListJoined(*m_list->model()));
+}
+
+void WordListMenu::save()
+{
+    const QString path = m_chooseSavePath(m_list->window(), suggestedSavePath());
+    if (path.isEmpty())
+        return;
+    const QString failure = saveWholeFile(path, wordListLines(*m_list->model()));
+    if (failure.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("  Attenzione!!!"),
+                    QStringLiteral("Impossibile salvare l'elenco in %1\n%2").arg(QDir::toNativeSeparators(path), failure),
+                    QMessageBox::Ok, m_list->window());
+    box.exec();
+}
+
+QString WordListMenu::suggestedSavePath() const
+{
+    const QString word = m_list->model()->index(0, 0).data().toString();
+    return QDir(saveFolder()).filePath(fileNameFor(word));
+}
+
+QString WordListMenu::chooseSavePathInDialog(QWidget *parent, const QString &suggestedPath)
+{
+    QFileDialog dialog(parent, QStringLiteral("Salva elenco"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Testo (*.txt)"), QStringLiteral("Tutti i file (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
