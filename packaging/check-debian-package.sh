@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package with CPack, checks what it holds and what it
-# depends on, unpacks it into a scratch root and starts the program from
-# there: under Xvfb with openbox it must show its window and exit with 0 when
-# the window manager closes it; without them it must stay up offscreen.
-#   check-debian-package.sh --cpack <cpack> --config <CPackConfig.cmake>
-#       --version <1.00> --icons <folder of vorteno-N.png> --work <scratch>
-# Exits 77 (skipped) where dpkg-deb or dpkg-shlibdeps is missing.
+# Builds the Debian package from debian/ the way Debian does, runs lintian on
+# it, checks what it holds, depends on and how it was hardened, and starts
+# the program from it: under Xvfb with openbox it must show its window and
+# exit with 0 when the window manager closes it; without them it must stay
+# up offscreen. As root (or through sudo), it also installs the package,
+# finds it as AppStream does and its manual page as man does, and removes it.
+#   check-debian-package.sh --source <project> --version <1.00>
+#       --icons <folder of vorteno-N.png> --work <scratch>
+# Exits 77 (skipped) where a packaging tool is missing, or where it could
+# not install the package.
 set -euo pipefail
 
 while [ $# -gt 0 ]; do
     case $1 in
-        --cpack) cpack=$2 ;;
-        --config) config=$2 ;;
+        --source) source=$2 ;;
         --version) version=$2 ;;
         --icons) icons=$2 ;;
         --work) work=$2 ;;
@@ -21,9 +23,9 @@ while [ $# -gt 0 ]; do
     shift 2
 done
 
-for tool in dpkg dpkg-deb dpkg-shlibdeps; do
+for tool in dpkg dpkg-deb dpkg-buildpackage dh lintian hardening-check appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$tool not found (Debian: dpkg-dev): skipped"
+        echo "$tool not found (Debian: dpkg-dev, debhelper, lintian, devscripts, appstream): skipped"
         exit 77
     fi
 done
@@ -33,19 +35,38 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
+skipped=
 
+# The sources alone, copied: the build writes into its tree and beside it.
 rm -rf "$work"
-mkdir -p "$work"
-if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
+tree=$work/vorteno-$version
+mkdir -p "$tree"
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source" ls-files -z --cached --others --exclude-standard \
+        | (cd "$source" && tar -c --null -T -) | tar -x -C "$tree"
+else
+    tar -c -C "$source" --exclude=./build --exclude=./.git . | tar -x -C "$tree"
+fi
+
+# The test command has run every test already: the package builds without.
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+if ! (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" DEB_BUILD_PROFILES=nocheck \
+        dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1; then
+    tail -n 50 "$work/build.log"
+    echo "FAIL: dpkg-buildpackage"
     exit 1
 fi
-deb=$work/out/vorteno_${version}_$(dpkg --print-architecture).deb
-if [ ! -f "$deb" ]; then
-    cat "$work/cpack.log"
-    echo "FAIL: no $(basename "$deb")"
-    exit 1
+architecture=$(dpkg --print-architecture)
+deb=$work/vorteno_${version}_${architecture}.deb
+changes=$work/vorteno_${version}_${architecture}.changes
+[ -f "$deb" ] || { echo "FAIL: no $(basename "$deb")"; exit 1; }
+
+# The source and the binary package, every tag shown; errors and warnings fail.
+if ! lintian --fail-on error,warning --info --pedantic "$changes" >"$work/lintian.log" 2>&1; then
+    fail "lintian found errors or warnings"
 fi
+grep -v 'running with root privileges' "$work/lintian.log" || true
 
 # The control fields apt shows and resolves.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -58,23 +79,46 @@ depends=$(field Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
     grep -Eq "(^|, )${package//+/\\+}( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-grep -Eq "(^|, )fonts-liberation2( |,|$)" <<<"$(field Recommends)" || fail "Recommends lacks fonts-liberation2"
+for package in fonts-liberation2 qt6-translations-l10n; do
+    grep -Eq "(^|, )$package( |,|$)" <<<"$(field Recommends)" || fail "Recommends lacks $package"
+done
 
-# Only the program, its desktop entry and its icons: no test, no library.
-expected=(./usr/bin/vorteno ./usr/share/applications/vorteno.desktop)
+# The program, its menu entry, icons, AppStream data, manual page, licence
+# and changelog: no test, no library.
+expected=(./usr/bin/vorteno
+          ./usr/share/applications/vorteno.desktop
+          ./usr/share/metainfo/vorteno.metainfo.xml
+          ./usr/share/man/man1/vorteno.1.gz
+          ./usr/share/doc/vorteno/copyright
+          ./usr/share/doc/vorteno/changelog.gz)
 for size in 16 32 48 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/vorteno.png")
 done
-if ! difference=$(diff <(printf '%s\n' "${expected[@]}" | sort) \
-                       <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)); then
-    fail "the package holds other files than the program, its entry and icons (< missing, > extra):"
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+if ! difference=$(diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$packaged")); then
+    fail "the package holds other files than expected (< missing, > extra):"
     echo "$difference"
 fi
 
 root=$work/root
 dpkg -x "$deb" "$root"
+# The build sets the PNG files' time stamps (dh_strip_nondeterminism): the
+# picture, every chunk but time and text, must be the one in the sources.
+picture() {
+    /usr/bin/python3 - "$1" <<'PY'
+import hashlib, struct, sys
+data = open(sys.argv[1], 'rb').read()
+digest, at = hashlib.sha256(data[:8]), 8
+while at < len(data):
+    size, kind = struct.unpack('>I4s', data[at:at + 8])
+    if kind not in (b'tIME', b'tEXt', b'zTXt', b'iTXt'):
+        digest.update(data[at:at + 12 + size])
+    at += 12 + size
+print(digest.hexdigest())
+PY
+}
 for size in 16 32 48 128 256; do
-    cmp -s "$icons/vorteno-$size.png" "$root/usr/share/icons/hicolor/${size}x${size}/apps/vorteno.png" \
+    [ "$(picture "$icons/vorteno-$size.png")" = "$(picture "$root/usr/share/icons/hicolor/${size}x${size}/apps/vorteno.png")" ] \
         || fail "the ${size}x${size} icon is not vorteno-$size.png"
 done
 # The menu starts Exec and shows Icon: both must name what the package installs.
@@ -83,6 +127,34 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
 [ -n "$exec_name" ] && [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not in usr/bin"
 [ "$icon_name" = vorteno ] || fail "Icon=$icon_name is not the installed icon name vorteno"
+
+# AppStream: the id is the desktop entry's name, not a reverse domain name,
+# so cid-desktopapp-is-not-rdns is the one warning taken.
+metainfo=$root/usr/share/metainfo/vorteno.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || true
+if grep -E '^[EWI]: ' "$work/appstream.log" | grep -Ev '^W: vorteno:[0-9]+: cid-desktopapp-is-not-rdns vorteno$' >/dev/null; then
+    cat "$work/appstream.log"
+    fail "appstreamcli validate --no-net reports more than the id's warning"
+fi
+grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" \
+    || fail "the AppStream data does not launch $(basename "$entry")"
+
+# Hardening, as hardening-check sees it. Two of its checks cannot pass here:
+# Debian 12's C start files carry no control-flow marks, so it finds none in
+# any program; and where no call to a fortifiable function has a size the
+# compiler can check, it finds only unfortified ones. Fortification is then
+# checked where it is asked for: on every compile of the program's sources.
+hardening-check "$root/usr/bin/vorteno" >"$work/hardening.log" || true
+cat "$work/hardening.log"
+hardening-check --quiet --nocfprotection --nofortify "$root/usr/bin/vorteno" \
+    || fail "hardening-check: $(grep -v ': yes' "$work/hardening.log" | tr -s ' ' | tr '\n' ';')"
+compiles=$(grep -E '(^| )-c [^ ]*/(engine|window|form)/[^ ]*\.cpp' "$work/build.log" || true)
+[ -n "$compiles" ] || fail "the build log shows no compile of the program's sources"
+for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -O2; do
+    if grep -vF -- " $flag " <<<"$compiles" | grep -q .; then
+        fail "a compile of the program's sources lacks $flag"
+    fi
+done
 
 # Started processes, ended on every way out; the program first, so that
 # it never outlives its display.
@@ -176,5 +248,71 @@ else
     echo "no Xvfb, openbox or xdotool: started from the package offscreen and stayed up 1 s"
 fi
 
+# Installing and removing touch the system: as root, or through sudo without
+# a password, and one check at a time on the machine.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    if sudo -n true 2>/dev/null; then
+        as_root=(sudo -n)
+    else
+        skipped="not root and no sudo without a password: install and removal not checked"
+    fi
+fi
+installed() { dpkg-query -W -f='${Status}' vorteno 2>/dev/null | grep -q 'install ok installed'; }
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
+check_install_and_removal() {
+    if dpkg-query -W -f='${Status}' vorteno 2>/dev/null | grep -qv 'not-installed'; then
+        skipped="vorteno is already on this system: install and removal not checked"
+        return 0
+    fi
+    if ! apt_get install -y --no-install-recommends "$deb" >"$work/install.log" 2>&1; then
+        cat "$work/install.log"
+        fail "apt-get could not install $(basename "$deb")"
+        return 0
+    fi
+    installed || fail "dpkg does not list vorteno as installed"
+    grep -i 'warning' "$work/install.log" && fail "installing warned"
+    [ -x /usr/bin/vorteno ] || fail "no /usr/bin/vorteno after install"
+
+    # What a software centre lists, and what man opens.
+    appstreamcli get vorteno >"$work/appstream-get.log" 2>&1 \
+        || { cat "$work/appstream-get.log"; fail "appstreamcli get vorteno finds no component"; }
+    grep -q '^Identifier: vorteno ' "$work/appstream-get.log" \
+        || fail "appstreamcli get vorteno: $(cat "$work/appstream-get.log")"
+    local page
+    page=$(MANPAGER=cat MANWIDTH=80 man vorteno 2>&1) || fail "man vorteno: $page"
+    grep -q 'list the permutations of a word' <<<"$page" || fail "man vorteno shows no NAME line: $page"
+
+    if ! apt_get purge -y vorteno >"$work/remove.log" 2>&1; then
+        cat "$work/remove.log"
+        fail "apt-get could not remove vorteno"
+        return 0
+    fi
+    grep -i 'warning' "$work/remove.log" && fail "removing warned"
+    dpkg-query -W -f='${Status}' vorteno 2>/dev/null | grep -qv 'not-installed' \
+        && fail "dpkg still knows vorteno after purge: $(dpkg-query -W -f='${Status}' vorteno)"
+    local file
+    while read -r file; do
+        [ ! -e "${file#.}" ] || fail "${file#.} is left after removal"
+    done <<<"$packaged"
+    if appstreamcli get vorteno >/dev/null 2>&1; then
+        fail "appstreamcli still finds vorteno after removal"
+    fi
+}
+
+if [ -z "$skipped" ]; then
+    exec 9>/tmp/vorteno-package-check.lock
+    flock 9
+    check_install_and_removal
+    flock -u 9
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "$(basename "$deb"): contents, dependencies and start checked"
+if [ -n "$skipped" ]; then
+    echo "$(basename "$deb"): built, linted, contents and start checked; $skipped"
+    exit 77
+fi
+echo "$(basename "$deb"): built, linted, contents, start, install and removal checked"

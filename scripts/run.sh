@@ -3,8 +3,11 @@
 # Installs what is missing, builds a Release and starts Vorteno.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-install_packages "${BUILD_PACKAGES[@]}"
-configure "$VORTENO_ROOT/build/release"
+install_build_dependencies
+mapfile -t recommended < <(recommended_packages)
+install_packages "${recommended[@]}"
+# The benchmarks are built by the test command, which installs what they need.
+configure "$VORTENO_ROOT/build/release" -DVORTENO_BENCHMARKS=OFF
 cmake --build "$VORTENO_ROOT/build/release" --target vorteno
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -4,10 +4,11 @@
 # build, once with AddressSanitizer and UndefinedBehaviorSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_build_dependencies tests
+install_packages "${WINDOWS_PACKAGES[@]}"
 
 jobs=$(nproc)
-build "$VORTENO_ROOT/build/release"
+build "$VORTENO_ROOT/build/release" -DVORTENO_BENCHMARKS=ON
 (cd "$VORTENO_ROOT/build/release" && ctest --output-on-failure -j "$jobs")
 
 build "$VORTENO_ROOT/build/sanitize" -DVORTENO_SANITIZE=ON -DVORTENO_BENCHMARKS=OFF
