@@ -88,13 +88,13 @@ void Summary::print(const ResultCollector &results) const
     }
 
     std::printf("\nWindow, from the click on Calcola until it returns (median when repeated)\n");
-    std::printf("%-18s %12s %10s %14s %10s %12s %11s %11s\n", "workload", "time slice", "/engine", "every yield",
+    std::printf("%-24s %12s %10s %14s %10s %12s %11s %11s\n", "workload", "time slice", "/engine", "every yield",
                 "/engine", "slice gain", "peak heap", "peak RSS");
     for (const Workload &workload : WindowWorkloads) {
         const auto engine = results.seconds(engineName(workload));
         const auto slice = results.seconds(sliceName(workload));
         const auto everyYield = results.seconds(everyYieldName(workload));
-        std::printf("%-18s %12s %10s %14s %10s %12s %11s %11s\n", workload.name().c_str(),
+        std::printf("%-24s %12s %10s %14s %10s %12s %11s %11s\n", workload.name().c_str(),
                     milliseconds(slice).c_str(), times(ratio(slice, engine)).c_str(),
                     milliseconds(everyYield).c_str(), times(ratio(everyYield, engine)).c_str(),
                     times(ratio(everyYield, slice)).c_str(), megabytes(heap(sliceName(workload))).c_str(),
@@ -131,4 +131,12 @@ void Summary::print(const ResultCollector &results) const
     printTarget("window run with events at every yield under 100 ms", milliseconds(everyYield),
                 under(everyYield, 0.100));
     printTarget("window run with the time slice under 25 ms", milliseconds(slice), under(slice, 0.025));
+
+    const Workload &costliest = WindowWorkloads.back();
+    const auto costliestSlice = results.seconds(sliceName(costliest));
+    const auto costliestHeap = heap(sliceName(costliest));
+    std::printf("\nTargets, %s (the costliest text the window accepts)\n", costliest.name().c_str());
+    printTarget("window run under 100 ms", milliseconds(costliestSlice), under(costliestSlice, 0.100));
+    printTarget("window run adds under 16 MB to the peak heap", megabytes(costliestHeap),
+                costliestHeap ? std::optional<bool>(*costliestHeap < 16 * Megabyte) : std::nullopt);
 }
