@@ -11,17 +11,20 @@
 
 namespace {
 
-// A whole run as the window starts it, with a yield that does nothing.
-std::int32_t runEngine(const Workload &workload)
+// A whole run as the window starts it, with a yield that does nothing. Like
+// the window, it builds the store on the memory of the previous run's.
+std::int32_t runEngine(const Workload &workload, WordStore::Buffers &recycled)
 {
     RunState state;
     state.strWord = workload.characters();
     state.bytUsed.assign(state.strWord.size(), 0);
-    state.rsWords = std::make_unique<WordStore>();
+    state.rsWords = std::make_unique<WordStore>(std::move(recycled));
     const bool excludes = workload.excludesDuplicates;
     Permutations permutations(state, {[excludes] { return excludes; }, [] { return true; }});
     permutations.run();
     benchmark::DoNotOptimize(state.rsWords->word(0).data());
+    state.rsWords->close();
+    recycled = state.rsWords->takeBuffers();
     return state.lngFound;
 }
 
@@ -34,8 +37,9 @@ void checkFound(benchmark::State &state, std::int32_t found, std::int32_t expect
 void measureEngine(benchmark::State &state, const Workload &workload)
 {
     std::int32_t found = 0;
+    WordStore::Buffers recycled;
     for (auto _ : state)
-        found = runEngine(workload);
+        found = runEngine(workload, recycled);
     checkFound(state, found, workload.expectedFound());
 }
 
@@ -103,5 +107,6 @@ void EngineBenchmarks::registerAll()
 
 PeakMemory EngineBenchmarks::peakMemoryOfOneRun(const Workload &workload)
 {
-    return measurePeakMemory([&workload] { runEngine(workload); });
+    WordStore::Buffers recycled;
+    return measurePeakMemory([&] { runEngine(workload, recycled); });
 }

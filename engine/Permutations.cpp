@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Permutations.h"
 
+#include <bit>
 #include <cassert>
+#include <cstring>
 
 std::int32_t permutationCount(std::size_t n)
 {
@@ -26,7 +28,8 @@ bool Permutations::run()
     std::size_t units = 0;
     for (const auto &character : m_state.strWord)
         units += character.size();
-    m_word.reserve(units);
+    m_word.assign(units, u'\0');
+    m_positions = ((1u << m_state.strWord.size()) - 1) << 1;
     m_state.rsWords->reserve(static_cast<std::size_t>(permutationCount(m_state.strWord.size())), units);
 
     m_stopped = false;
@@ -37,13 +40,12 @@ bool Permutations::run()
 void Permutations::Permute(Prefix prefix)
 {
     const auto n = static_cast<std::uint8_t>(m_state.strWord.size());
-    for (std::uint8_t i = 1; i <= n; ++i) {
-        const std::uint32_t position = 1u << i;
-        if (prefix.used & position)
-            continue;
-        m_word.resize(prefix.units);
-        m_word += m_state.strWord[i - 1];
-        const Prefix word{static_cast<std::uint8_t>(prefix.length + 1), m_word.size(), prefix.used | position};
+    for (std::uint32_t free = m_positions & ~prefix.used; free != 0; free &= free - 1) {
+        const auto i = static_cast<std::uint8_t>(std::countr_zero(free));
+        const std::u16string &character = m_state.strWord[i - 1];
+        std::memcpy(m_word.data() + prefix.units, character.data(), character.size() * sizeof(char16_t));
+        const Prefix word{prefix.units + character.size(), prefix.used | (1u << i),
+                          static_cast<std::uint8_t>(prefix.length + 1)};
         if (word.length == n) {
             handleCompleteWord();
         } else {

@@ -36,13 +36,14 @@ public:
 private:
     // The head of m_word that a call builds on. Deeper calls write only
     // beyond it, so each call keeps its prefix as if it were passed a copy.
+    // Two machine words, so that a call passes it in registers.
     struct Prefix
     {
-        std::uint8_t length = 0; // characters
-        std::size_t units = 0;   // UTF-16 units of those characters in m_word
-        // Bit i set when bytUsed holds position i at one of the places
-        // 1 to length: the free test without scanning those places.
+        std::size_t units = 0; // UTF-16 units of those characters in m_word
+        // Bit i set when bytUsed holds position i at one of the places 1 to
+        // length, so the free positions come straight out of a mask.
         std::uint32_t used = 0;
+        std::uint8_t length = 0; // characters
     };
 
     enum class Lookup { None, OnlyIfAbsent };
@@ -53,6 +54,9 @@ private:
 
     RunState &m_state;
     Hooks m_hooks;
+    std::uint32_t m_positions = 0; // bit i set for every position i of strWord
+    // Every word of a run has the same units, so the word being built has a
+    // buffer of that size, and each call writes its character after its prefix.
     std::u16string m_word;
     bool m_stopped = false;
 };

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -17,24 +19,38 @@ std::size_t slotCountFor(std::size_t words)
     return std::bit_ceil(std::max(MinimumSlots, words * 2));
 }
 
-// FNV-1a over the UTF-16 units, folded so that the low bits the mask keeps
-// depend on every unit. Inlined, it costs a third of the library's hash for
-// words of eight units, and the index is probed once per word of a run.
+// Eight bytes of the word at a time, each step one multiplication; the
+// closing folds carry the high bits, which every input bit reaches, down
+// into the low bits that the index keeps.
 std::size_t hashOf(std::u16string_view word)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char16_t unit : word) {
-        hash ^= unit;
-        hash *= 1099511628211ull;
+    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15ull;
+    const char *bytes = reinterpret_cast<const char *>(word.data());
+    std::size_t left = word.size() * sizeof(char16_t);
+    std::uint64_t hash = left;
+    for (; left >= sizeof(std::uint64_t); bytes += sizeof(std::uint64_t), left -= sizeof(std::uint64_t)) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, bytes, sizeof chunk);
+        hash = (hash ^ chunk) * Multiplier;
     }
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
+    if (left > 0) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, bytes, left);
+        hash = (hash ^ chunk) * Multiplier;
+    }
+    hash ^= hash >> 32;
+    hash *= Multiplier;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 } // namespace
 
-WordStore::WordStore()
-    : m_slots(MinimumSlots, EmptySlot)
+WordStore::WordStore(Buffers recycled)
+    : m_words(std::move(recycled.words))
+    , m_slots(std::move(recycled.slots))
 {
+    m_words.clear();
+    m_slots.clear();
 }
 
 // Kept in release builds too: a closed store must never answer silently.
@@ -49,29 +65,21 @@ void WordStore::requireOpen() const
 void WordStore::reserve(std::size_t words, std::size_t unitsPerWord)
 {
     requireOpen();
-    m_text.reserve(words * unitsPerWord);
-    m_ends.reserve(words);
-    if (slotCountFor(words) > m_slots.size())
-        rebuildIndex(slotCountFor(words));
+    m_words.reserve(words, unitsPerWord);
+    m_reservedWords = std::max(m_reservedWords, words);
 }
 
 std::int32_t WordStore::recordCount() const
 {
     requireOpen();
-    return static_cast<std::int32_t>(m_ends.size());
+    return static_cast<std::int32_t>(m_words.size());
 }
 
 std::u16string_view WordStore::word(std::size_t record) const
 {
     requireOpen();
-    return storedWord(record);
-}
-
-std::u16string_view WordStore::storedWord(std::size_t record) const
-{
-    assert(record < m_ends.size());
-    const std::size_t begin = record == 0 ? 0 : m_ends[record - 1];
-    return std::u16string_view(m_text).substr(begin, m_ends[record] - begin);
+    assert(record < m_words.size());
+    return m_words[record];
 }
 
 // The slot that holds the word, or the empty slot where it would go.
@@ -79,7 +87,7 @@ std::size_t WordStore::slotOf(std::u16string_view word) const
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = hashOf(word) & mask;
-    while (m_slots[slot] != EmptySlot && storedWord(m_slots[slot] - 1) != word)
+    while (m_slots[slot] != EmptySlot && !m_words.holds(m_slots[slot] - 1, word))
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -87,50 +95,71 @@ std::size_t WordStore::slotOf(std::u16string_view word) const
 bool WordStore::contains(std::u16string_view word) const
 {
     requireOpen();
+    indexNewRecords();
     return m_slots[slotOf(word)] != EmptySlot;
 }
 
 void WordStore::append(std::u16string_view word)
 {
     requireOpen();
-    growIndexForOneMore();
-    store(word, slotOf(word));
+    m_words.append(word);
 }
 
 bool WordStore::appendIfAbsent(std::u16string_view word)
 {
     requireOpen();
-    growIndexForOneMore();
+    indexNewRecords();
     const std::size_t slot = slotOf(word);
     if (m_slots[slot] != EmptySlot)
         return false;
-    store(word, slot);
+    m_words.append(word);
+    m_slots[slot] = static_cast<std::uint32_t>(m_words.size());
+    ++m_indexedRecords;
     return true;
 }
 
-void WordStore::growIndexForOneMore()
+// Brings the index up to the last record, with room for one more.
+void WordStore::indexNewRecords() const
 {
-    if ((m_ends.size() + 1) * 2 > m_slots.size())
-        rebuildIndex(m_slots.size() * 2);
+    const std::size_t records = m_words.size();
+    if ((records + 1) * 2 > m_slots.size()) {
+        rebuildIndex(slotCountFor(std::max(records + 1, m_reservedWords)));
+        return;
+    }
+    for (; m_indexedRecords < records; ++m_indexedRecords)
+        indexRecord(m_indexedRecords);
+}
+
+void WordStore::rebuildIndex(std::size_t slotCount) const
+{
+    m_slots.assign(slotCount, EmptySlot);
+    for (m_indexedRecords = 0; m_indexedRecords < m_words.size(); ++m_indexedRecords)
+        indexRecord(m_indexedRecords);
 }
 
 // Equal words may be stored more than once; the index keeps the first.
-void WordStore::store(std::u16string_view word, std::size_t slot)
+void WordStore::indexRecord(std::size_t record) const
 {
-    m_text.append(word);
-    m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
+    const std::size_t slot = slotOf(m_words[record]);
     if (m_slots[slot] == EmptySlot)
-        m_slots[slot] = static_cast<std::uint32_t>(m_ends.size());
+        m_slots[slot] = static_cast<std::uint32_t>(record + 1);
 }
 
-void WordStore::rebuildIndex(std::size_t slotCount)
+WordRecords WordStore::takeWords()
 {
-    m_slots.assign(slotCount, EmptySlot);
-    for (std::size_t record = 0; record < m_ends.size(); ++record) {
-        const std::size_t slot = slotOf(storedWord(record));
-        if (m_slots[slot] == EmptySlot)
-            m_slots[slot] = static_cast<std::uint32_t>(record + 1);
-    }
+    requireOpen();
+    m_slots.clear();
+    m_indexedRecords = 0;
+    return std::exchange(m_words, {});
+}
+
+WordStore::Buffers WordStore::takeBuffers()
+{
+    assert(!m_open);
+    m_indexedRecords = 0;
+    Buffers buffers{std::exchange(m_words, {}), std::exchange(m_slots, {})};
+    buffers.words.clear();
+    return buffers;
 }
 
 void WordStore::close()

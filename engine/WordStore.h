@@ -1,20 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "WordRecords.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 // The words one run keeps, in the order they were kept. A store is open from
 // construction until close(); using a closed store is a programming error.
-// All words share one buffer, and a hash index over it makes a lookup cost
-// O(1) on average instead of a scan of every record.
+// A hash index over the records makes a lookup cost O(1) on average instead
+// of a scan of every record.
 class WordStore
 {
 public:
-    WordStore();
+    // The memory a store leaves behind: a new store built on it fills that
+    // capacity again instead of asking the heap for fresh pages.
+    struct Buffers
+    {
+        WordRecords words;
+        std::vector<std::uint32_t> slots;
+    };
+
+    WordStore() = default;
+    // Empty and open, like a new store, on the memory of an earlier one.
+    explicit WordStore(Buffers recycled);
 
     // Room for a run's words, so that filling the store never reallocates.
     void reserve(std::size_t words, std::size_t unitsPerWord);
@@ -30,9 +41,15 @@ public:
     void forEachWord(Visit visit) const
     {
         requireOpen();
-        for (std::size_t record = 0; record < m_ends.size(); ++record)
-            visit(storedWord(record));
+        for (std::size_t record = 0; record < m_words.size(); ++record)
+            visit(m_words[record]);
     }
+
+    // The read-back without a copy: every word, in store order, handed over;
+    // the store stays open and is left empty.
+    WordRecords takeWords();
+    // What is left of a closed store's memory, for the next run's store.
+    Buffers takeBuffers();
 
     bool isOpen() const { return m_open; }
     void close();
@@ -41,15 +58,17 @@ private:
     static constexpr std::uint32_t EmptySlot = 0;
 
     void requireOpen() const;
-    std::u16string_view storedWord(std::size_t record) const;
     std::size_t slotOf(std::u16string_view word) const;
-    void rebuildIndex(std::size_t slotCount);
-    void growIndexForOneMore();
-    void store(std::u16string_view word, std::size_t slot);
+    void indexNewRecords() const;
+    void rebuildIndex(std::size_t slotCount) const;
+    void indexRecord(std::size_t record) const;
 
     bool m_open = true;
-    std::u16string m_text;            // every word, one after another
-    std::vector<std::uint32_t> m_ends; // end of each word in m_text
-    // Open addressing with linear probing; a slot holds record + 1.
-    std::vector<std::uint32_t> m_slots;
+    WordRecords m_words;
+    std::size_t m_reservedWords = 0;
+    // Open addressing with linear probing; a slot holds record + 1. It is
+    // brought up to date by the first lookup after an append, so a run that
+    // never looks a word up never hashes one.
+    mutable std::vector<std::uint32_t> m_slots;
+    mutable std::size_t m_indexedRecords = 0;
 };

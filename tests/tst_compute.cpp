@@ -16,6 +16,7 @@ private slots:
     void rejectsEmptyAndOverlongText();
     void listsEveryPermutation_data();
     void listsEveryPermutation();
+    void startsEverySecondRunFromZero_data();
     void startsEverySecondRunFromZero();
     void showsProgressOnlyAtTicks();
     void fillsTheListHiddenBehindItsStatus();
@@ -133,16 +134,38 @@ void ComputeTest::listsEveryPermutation()
     QVERIFY(!form->runState().rsWords->isOpen()); // closed, still held until the next run
 }
 
+void ComputeTest::startsEverySecondRunFromZero_data()
+{
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<bool>("firstExcludes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("exclude");
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("AAB after ROMA") << "ROMA" << false << "AAB" << true << "Trovate : 3 / 6";
+    // The same words as the run before, which a store on its memory must not know.
+    QTest::newRow("AMOR after ROMA") << "ROMA" << true << "AMOR" << true << "Trovate : 24 / 24";
+    QTest::newRow("shorter words") << "ABCDEFGH" << true << "AB" << true << "Trovate : 2 / 2";
+    QTest::newRow("longer words") << "AB" << false << "AABBCCDD" << true << "Trovate : 2520 / 40320";
+}
+
 void ComputeTest::startsEverySecondRunFromZero()
 {
-    compute("ROMA", false);
-    QCOMPARE(ui->listed().size(), 24);
+    QFETCH(QString, firstText);
+    QFETCH(bool, firstExcludes);
+    QFETCH(QString, text);
+    QFETCH(bool, exclude);
+    QFETCH(QString, found);
 
-    compute("AAB", true);
-    QCOMPARE(ui->listed(), (QStringList{"AAB", "ABA", "BAA"}));
-    QCOMPARE(ui->lblRésultat->text(), QString("Trovate : 3 / 6"));
-    QCOMPARE(form->runState().lngTotal, 6);
-    QCOMPARE(form->runState().lngFound, 3);
+    compute(firstText, firstExcludes);
+    QCOMPARE(ui->listed(), EngineRun::oracle(userCharacters(firstText), firstExcludes));
+
+    compute(text, exclude);
+    const QStringList expected = EngineRun::oracle(userCharacters(text), exclude);
+    QCOMPARE(ui->listed(), expected);
+    QCOMPARE(ui->lblRésultat->text(), found);
+    QCOMPARE(form->runState().lngTotal, permutationCount(userCharacters(text).size()));
+    QCOMPARE(form->runState().lngFound, expected.size());
 }
 
 // At every yield, what the window showed then.

@@ -29,6 +29,8 @@ private slots:
     void readsTheDuplicateSwitchForEveryWord();
     void storeComparesWordsExactly();
     void storeKeepsOrderAndDuplicatesAcrossGrowth();
+    void storeOnRecycledBuffersStartsEmpty_data();
+    void storeOnRecycledBuffersStartsEmpty();
     void closedStoreRefusesEveryUse_data();
     void closedStoreRefusesEveryUse();
 };
@@ -105,6 +107,14 @@ void EngineTest::agreesWithStandardOrder_data()
         QTest::addRow("%s %s", qPrintable(characters.join('|')), exclude ? "excluding" : "keeping")
             << characters << exclude;
     }
+
+    // Characters of many units: a letter under a pile of combining marks.
+    const QString piled = QString("a") + QString(QChar(0x0301)).repeated(31);
+    const QString shorter = QString("e") + QString(QChar(0x0323)).repeated(20);
+    QTest::newRow("piled marks excluding") << QStringList{piled, "B", shorter, piled, "😀"} << true;
+    QTest::newRow("piled marks keeping") << QStringList{shorter, piled, "x", shorter} << false;
+    QTest::newRow("eight piled characters") << QStringList{piled, shorter, piled, shorter, piled, shorter, "A", "A"}
+                                            << true;
 }
 
 void EngineTest::agreesWithStandardOrder()
@@ -256,6 +266,54 @@ void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
     QVERIFY(!store.contains(u"1000"));
     store.close();
     QVERIFY(!store.isOpen());
+}
+
+void EngineTest::storeOnRecycledBuffersStartsEmpty_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("same words again") << QStringList{"ROMA", "AMOR", "OMAR"} << QStringList{"ROMA", "OMAR", "AMOR"}
+                                      << QStringList{"ROMA", "OMAR", "AMOR"};
+    QTest::newRow("same words, other order") << QStringList{"ROMA", "AMOR"} << QStringList{"AMOR", "ROMA", "AMOR"}
+                                             << QStringList{"AMOR", "ROMA"};
+    QTest::newRow("narrower words") << QStringList{"ABCDEFGH", "HGFEDCBA"} << QStringList{"AB", "BA", "AB"}
+                                    << QStringList{"AB", "BA"};
+    QTest::newRow("after words of mixed widths") << QStringList{"A", "BC", "A"} << QStringList{"XYZ", "A", "XYZ"}
+                                                 << QStringList{"XYZ", "A"};
+}
+
+// A run's store is built on the memory of the last one: nothing of the
+// earlier words may show through, neither in the lookup nor in the read-back.
+void EngineTest::storeOnRecycledBuffersStartsEmpty()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, kept);
+
+    WordStore first;
+    for (const QString &word : before)
+        first.appendIfAbsent(word.toStdU16String());
+    first.close();
+
+    WordStore second(first.takeBuffers());
+    QVERIFY(second.isOpen());
+    QCOMPARE(second.recordCount(), 0);
+    for (const QString &word : before)
+        QVERIFY(!second.contains(word.toStdU16String()));
+    second.append(after.front().toStdU16String());
+    for (const QString &word : after.mid(1))
+        second.appendIfAbsent(word.toStdU16String());
+
+    const WordRecords words = second.takeWords();
+    QStringList readBack;
+    for (std::size_t record = 0; record < words.size(); ++record)
+        readBack << QString::fromStdU16String(std::u16string(words[record]));
+    QCOMPARE(readBack, kept);
+    QVERIFY(second.isOpen());
+    QCOMPARE(second.recordCount(), 0);
+    QVERIFY(!second.contains(kept.front().toStdU16String()));
 }
 
 void EngineTest::closedStoreRefusesEveryUse_data()

@@ -1,39 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WordListModel.h"
 
-#include "WordStore.h"
+#include <utility>
 
-void WordListModel::setWords(const WordStore &store)
+void WordListModel::setWords(WordRecords words)
 {
     beginResetModel();
-    m_text.clear();
-    m_ends.clear();
-    m_ends.reserve(static_cast<std::size_t>(store.recordCount()));
-    store.forEachWord([this](std::u16string_view word) {
-        m_text.append(word);
-        m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
-    });
+    m_words = std::move(words);
     endResetModel();
 }
 
 void WordListModel::clear()
 {
     beginResetModel();
-    m_text = {};
-    m_ends = {};
+    m_words.clear();
     endResetModel();
+}
+
+WordRecords WordListModel::takeWords()
+{
+    beginResetModel();
+    WordRecords words = std::exchange(m_words, {});
+    endResetModel();
+    words.clear();
+    return words;
 }
 
 int WordListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_ends.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_words.size());
 }
 
 QVariant WordListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    const std::uint32_t begin = row == 0 ? 0 : m_ends[row - 1];
-    return QString::fromUtf16(m_text.data() + begin, static_cast<qsizetype>(m_ends[row] - begin));
+    const std::u16string_view word = m_words[static_cast<std::size_t>(index.row())];
+    return QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size()));
 }

@@ -1,30 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "WordRecords.h"
+
 #include <QAbstractListModel>
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-class WordStore;
-
-// The words of a run as List1 shows them. They stay in one buffer; a QString
-// is made only for a row the view asks for, which with uniform item sizes is
-// a screenful, not 40,320 of them.
+// The words of a run as List1 shows them. It takes over the buffer that
+// the run's store filled, so the words are held once; a QString is made only
+// for a row the view asks for, which with uniform item sizes is a screenful,
+// not 40,320 of them.
 class WordListModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Copies the store's words, in the order they were stored.
-    void setWords(const WordStore &store);
+    // Shows these words, in their order.
+    void setWords(WordRecords words);
+    // Shows nothing, and keeps the memory for takeWords().
     void clear();
+    // The memory of the words shown until now; the list is left empty.
+    WordRecords takeWords();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::u16string m_text;
-    std::vector<std::uint32_t> m_ends;
+    WordRecords m_words;
 };
