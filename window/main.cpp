@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
+#include "ItalianQtTexts.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vorteno"));
     QApplication::setApplicationVersion(QStringLiteral(VORTENO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
+    installItalianQtTexts();
 
     Form1 window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
