@@ -298,6 +298,9 @@ check_install_and_removal() {
     while read -r file; do
         [ ! -e "${file#.}" ] || fail "${file#.} is left after removal"
     done <<<"$packaged"
+    # AppStream sees a removal at its next refresh, but not always by itself:
+    # dpkg takes the metainfo folder away with the last file in it.
+    "${as_root[@]}" appstreamcli refresh-cache --force >/dev/null 2>&1 || true
     if appstreamcli get vorteno >/dev/null 2>&1; then
         fail "appstreamcli still finds vorteno after removal"
     fi
