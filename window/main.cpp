@@ -1,15 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// First, before any Qt header: the engine's standard C++ that it includes
+// uses names that Qt's headers define as keywords ("slots").
 #include "Form1.h"
+
+#include "CommandLine.h"
 #include "ItalianQtTexts.h"
 
 #include <QApplication>
 #include <QScreen>
 
+#ifdef Q_OS_WIN
+#include <cstdio>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vorteno"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORTENO_VERSION));
+}
+
+#ifdef Q_OS_WIN
+// A GUI program has no console of its own: print into the one it was
+// started from, unless its output already goes to a file or a pipe.
+void useParentConsole()
+{
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (_get_osfhandle(_fileno(stdout)) < 0)
+        std::freopen("CONOUT$", "w", stdout);
+    if (_get_osfhandle(_fileno(stderr)) < 0)
+        std::freopen("CONOUT$", "w", stderr);
+}
+#endif
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // The terminal's work needs no display, so it never makes a QApplication.
+    if (CommandLine::isWanted(argc, argv)) {
+#ifdef Q_OS_WIN
+        useParentConsole();
+#endif
+        QCoreApplication app(argc, argv);
+        nameTheProgram();
+        installItalianQtTexts();
+        return CommandLine::run(QCoreApplication::arguments());
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorteno"));
-    QApplication::setApplicationVersion(QStringLiteral(VORTENO_VERSION));
+    nameTheProgram();
     QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
     installItalianQtTexts();
 
