@@ -5,6 +5,16 @@
 #include <cassert>
 #include <cstring>
 
+namespace {
+
+// Characters of up to this many units, nearly all of them, are copied in a
+// move of a fixed size, which the compiler inlines; a call of memcpy would
+// cost more than the copy. What it writes past a character lands where the
+// next character or the spare units go.
+constexpr std::size_t ShortCharacterUnits = 4;
+
+} // namespace
+
 std::int32_t permutationCount(std::size_t n)
 {
     std::int32_t count = 1;
@@ -25,11 +35,16 @@ bool Permutations::run()
     assert(m_state.bytUsed.size() == m_state.strWord.size());
     assert(m_state.rsWords && m_state.rsWords->recordCount() == 0);
 
-    std::size_t units = 0;
-    for (const auto &character : m_state.strWord)
-        units += character.size();
-    m_word.assign(units, u'\0');
+    m_characters.clear();
+    for (std::size_t position = 1; position <= m_state.strWord.size(); ++position) {
+        m_characters += m_state.strWord[position - 1];
+        m_starts[position] = static_cast<std::uint32_t>(m_characters.size());
+    }
+    m_wordUnits = m_characters.size();
+    m_characters.append(ShortCharacterUnits, u'\0');
+    m_word.assign(m_wordUnits + ShortCharacterUnits, u'\0');
     m_positions = ((1u << m_state.strWord.size()) - 1) << 1;
+    const std::size_t units = m_wordUnits;
     m_state.rsWords->reserve(static_cast<std::size_t>(permutationCount(m_state.strWord.size())), units);
 
     m_stopped = false;
@@ -42,9 +57,7 @@ void Permutations::Permute(Prefix prefix)
     const auto n = static_cast<std::uint8_t>(m_state.strWord.size());
     for (std::uint32_t free = m_positions & ~prefix.used; free != 0; free &= free - 1) {
         const auto i = static_cast<std::uint8_t>(std::countr_zero(free));
-        const std::u16string &character = m_state.strWord[i - 1];
-        std::memcpy(m_word.data() + prefix.units, character.data(), character.size() * sizeof(char16_t));
-        const Prefix word{prefix.units + character.size(), prefix.used | (1u << i),
+        const Prefix word{prefix.units + writeCharacter(i, prefix.units), prefix.used | (1u << i),
                           static_cast<std::uint8_t>(prefix.length + 1)};
         if (word.length == n) {
             handleCompleteWord();
@@ -59,11 +72,25 @@ void Permutations::Permute(Prefix prefix)
         m_stopped = true;
 }
 
+// The character at the position, written into the word at the place; returns its units.
+std::size_t Permutations::writeCharacter(std::uint8_t position, std::size_t place)
+{
+    const std::size_t begin = m_starts[position - 1];
+    const std::size_t units = m_starts[position] - begin;
+    char16_t *target = m_word.data() + place;
+    const char16_t *source = m_characters.data() + begin;
+    if (units <= ShortCharacterUnits)
+        std::memcpy(target, source, ShortCharacterUnits * sizeof(char16_t));
+    else
+        std::memcpy(target, source, units * sizeof(char16_t));
+    return units;
+}
+
 void Permutations::handleCompleteWord()
 {
     ++m_state.lngTotal;
     const bool lookUp = m_hooks.excludesDuplicates() && m_state.rsWords->recordCount() > 0;
-    AddWord(m_word, lookUp ? Lookup::OnlyIfAbsent : Lookup::None);
+    AddWord(std::u16string_view(m_word.data(), m_wordUnits), lookUp ? Lookup::OnlyIfAbsent : Lookup::None);
 }
 
 void Permutations::AddWord(const std::u16string_view &word, Lookup lookup)

@@ -3,6 +3,7 @@
 
 #include "RunState.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,14 +50,21 @@ private:
     enum class Lookup { None, OnlyIfAbsent };
 
     void Permute(Prefix prefix);
+    std::size_t writeCharacter(std::uint8_t position, std::size_t place);
     void handleCompleteWord();
     void AddWord(const std::u16string_view &word, Lookup lookup);
 
     RunState &m_state;
     Hooks m_hooks;
     std::uint32_t m_positions = 0; // bit i set for every position i of strWord
+    // The units of every character of strWord, one after another, then
+    // spare units; position i starts at m_starts[i - 1] and ends at m_starts[i].
+    std::u16string m_characters;
+    std::array<std::uint32_t, 9> m_starts{};
     // Every word of a run has the same units, so the word being built has a
-    // buffer of that size, and each call writes its character after its prefix.
+    // buffer of that size, and each call writes its character after its
+    // prefix. Spare units follow it, as they do m_characters.
     std::u16string m_word;
+    std::size_t m_wordUnits = 0;
     bool m_stopped = false;
 };

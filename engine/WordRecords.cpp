@@ -3,6 +3,29 @@
 
 #include <cstring>
 
+namespace {
+
+// Only equality matters here, so bytes compare as well as units. Eight at
+// a time, in moves of a fixed size that the compiler inlines: a call of
+// memcmp costs more than comparing a short word.
+bool equalUnits(const char16_t *left, const char16_t *right, std::size_t units)
+{
+    std::size_t bytes = units * sizeof(char16_t);
+    const char *a = reinterpret_cast<const char *>(left);
+    const char *b = reinterpret_cast<const char *>(right);
+    for (; bytes >= sizeof(std::uint64_t); a += sizeof(std::uint64_t), b += sizeof(std::uint64_t), bytes -= sizeof(std::uint64_t)) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        if (x != y)
+            return false;
+    }
+    return bytes == 0 || std::memcmp(a, b, bytes) == 0;
+}
+
+} // namespace
+
 void WordRecords::reserve(std::size_t words, std::size_t unitsPerWord)
 {
     m_units.reserve(words * unitsPerWord);
@@ -45,8 +68,5 @@ bool WordRecords::holds(std::size_t record, std::u16string_view word) const
 {
     if (!isFixedWidth())
         return variableWidthRecord(record) == word;
-    // Only equality matters here, so bytes compare as well as units.
-    return word.size() == m_width
-           && (m_width == 0
-               || std::memcmp(m_units.data() + record * m_width, word.data(), m_width * sizeof(char16_t)) == 0);
+    return word.size() == m_width && equalUnits(m_units.data() + record * m_width, word.data(), m_width);
 }

@@ -62,6 +62,14 @@ void WordStore::requireOpen() const
     }
 }
 
+void WordStore::requireRoom() const
+{
+    if (m_words.size() >= MaximumRecords) {
+        std::fputs("WordStore: more words than the index can number\n", stderr);
+        std::abort();
+    }
+}
+
 void WordStore::reserve(std::size_t words, std::size_t unitsPerWord)
 {
     requireOpen();
@@ -102,6 +110,7 @@ bool WordStore::contains(std::u16string_view word) const
 void WordStore::append(std::u16string_view word)
 {
     requireOpen();
+    requireRoom();
     m_words.append(word);
 }
 
@@ -112,8 +121,9 @@ bool WordStore::appendIfAbsent(std::u16string_view word)
     const std::size_t slot = slotOf(word);
     if (m_slots[slot] != EmptySlot)
         return false;
+    requireRoom();
     m_words.append(word);
-    m_slots[slot] = static_cast<std::uint32_t>(m_words.size());
+    m_slots[slot] = static_cast<std::uint16_t>(m_words.size());
     ++m_indexedRecords;
     return true;
 }
@@ -142,7 +152,7 @@ void WordStore::indexRecord(std::size_t record) const
 {
     const std::size_t slot = slotOf(m_words[record]);
     if (m_slots[slot] == EmptySlot)
-        m_slots[slot] = static_cast<std::uint32_t>(record + 1);
+        m_slots[slot] = static_cast<std::uint16_t>(record + 1);
 }
 
 WordRecords WordStore::takeWords()

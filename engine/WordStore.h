@@ -20,8 +20,11 @@ public:
     struct Buffers
     {
         WordRecords words;
-        std::vector<std::uint32_t> slots;
+        std::vector<std::uint16_t> slots;
     };
+
+    // What a slot of the index can number; a run keeps at most 8! words.
+    static constexpr std::size_t MaximumRecords = 65535;
 
     WordStore() = default;
     // Empty and open, like a new store, on the memory of an earlier one.
@@ -55,9 +58,10 @@ public:
     void close();
 
 private:
-    static constexpr std::uint32_t EmptySlot = 0;
+    static constexpr std::uint16_t EmptySlot = 0;
 
     void requireOpen() const;
+    void requireRoom() const;
     std::size_t slotOf(std::u16string_view word) const;
     void indexNewRecords() const;
     void rebuildIndex(std::size_t slotCount) const;
@@ -66,9 +70,10 @@ private:
     bool m_open = true;
     WordRecords m_words;
     std::size_t m_reservedWords = 0;
-    // Open addressing with linear probing; a slot holds record + 1. It is
+    // Open addressing with linear probing; a slot holds record + 1, in 16
+    // bits, so that the index of a whole run stays in the cache. It is
     // brought up to date by the first lookup after an append, so a run that
     // never looks a word up never hashes one.
-    mutable std::vector<std::uint32_t> m_slots;
+    mutable std::vector<std::uint16_t> m_slots;
     mutable std::size_t m_indexedRecords = 0;
 };

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <set>
 
 #include <sys/resource.h>
@@ -33,6 +34,8 @@ private slots:
     void storeOnRecycledBuffersStartsEmpty();
     void closedStoreRefusesEveryUse_data();
     void closedStoreRefusesEveryUse();
+    void fullStoreRefusesOneWordMore_data();
+    void fullStoreRefusesOneWordMore();
 };
 
 void EngineTest::producesWordsInPositionOrder_data()
@@ -325,19 +328,30 @@ void EngineTest::closedStoreRefusesEveryUse_data()
     QTest::newRow("read-back") << 3;
 }
 
-void EngineTest::closedStoreRefusesEveryUse()
+// Runs the use in a child process, since it must end it with an abort.
+static bool abortsTheProgram(const std::function<void()> &use)
 {
-    QFETCH(int, use);
-
-    // In a child process, since the use must end it.
     const pid_t child = fork();
-    QVERIFY(child >= 0);
+    if (child < 0)
+        return false;
     if (child == 0) {
         std::signal(SIGABRT, SIG_DFL); // no test-library crash report
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         if (!std::freopen("/dev/null", "w", stderr))
             _exit(1);
+        use();
+        _exit(0);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+}
+
+void EngineTest::closedStoreRefusesEveryUse()
+{
+    QFETCH(int, use);
+
+    const bool aborted = abortsTheProgram([use] {
         WordStore store;
         store.append(u"ROMA");
         store.close();
@@ -347,11 +361,39 @@ void EngineTest::closedStoreRefusesEveryUse()
         case 2: store.append(u"AMOR"); break;
         case 3: store.forEachWord([](std::u16string_view) {}); break;
         }
-        _exit(0);
+    });
+    QVERIFY2(aborted, "a closed store answered");
+}
+
+void EngineTest::fullStoreRefusesOneWordMore_data()
+{
+    QTest::addColumn<bool>("lookUp");
+    QTest::newRow("append") << false;
+    QTest::newRow("append if absent") << true;
+}
+
+// The index numbers records in 16 bits, which a run's 8! words fit.
+void EngineTest::fullStoreRefusesOneWordMore()
+{
+    QFETCH(bool, lookUp);
+
+    WordStore store;
+    std::u16string word(2, u'\0');
+    for (std::size_t record = 0; record < WordStore::MaximumRecords; ++record) {
+        word[0] = static_cast<char16_t>(record % 1000);
+        word[1] = static_cast<char16_t>(record / 1000);
+        QVERIFY(store.appendIfAbsent(word));
     }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT, "a closed store answered");
+    QCOMPARE(store.recordCount(), std::int32_t(WordStore::MaximumRecords));
+    QVERIFY(store.contains(word));
+
+    const bool aborted = abortsTheProgram([&] {
+        if (lookUp)
+            store.appendIfAbsent(u"one more");
+        else
+            store.append(u"one more");
+    });
+    QVERIFY2(aborted, "a full store took one word more");
 }
 
 QTEST_APPLESS_MAIN(EngineTest)

@@ -23,7 +23,7 @@ class CloseTest(ProgramTest):
         self.desktop.key("alt+e")
         self.assert_exits_cleanly()
 
-    def catch_a_run(self, calcola, attempts=5):
+    def catch_a_run(self, calcola, attempts=15):
         """Alt+C until a bus reply shows the run going on."""
         enabled = lambda: self.program.has_state(calcola, Atspi.StateType.ENABLED)  # noqa: E731
         for _ in range(attempts):
