@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the window's pictures for the documentation after a run on the
 # starting text ROMA (Alt+C): screenshot.png with the window manager's frame,
-# and the window alone at scale 1 and 2. Not a test: look at them.
+# the window alone at scale 1 and 2, and screenshot-menu.png with the list's
+# menu open on its third word (a right click). Not a test: look at them.
 #   docs/screenshots.sh [path to vorteno]   (default: build/release/window/vorteno)
 # Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
 set -euo pipefail
@@ -68,6 +69,13 @@ for scale in 1 2; do
             /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
         import -window root -crop "$geometry" +repage "PNG24:$root/docs/screenshot.png"
         echo "$root/docs/screenshot.png: the window with its frame, $geometry"
+        # List1 starts 88 pixels down, its rows are about 16 high; near its
+        # left edge the menu opens inside the frame.
+        xdotool mousemove --window "$window" 15 130 click 1 click 3
+        sleep 0.5
+        import -window root -crop "$geometry" +repage "PNG24:$root/docs/screenshot-menu.png"
+        echo "$root/docs/screenshot-menu.png: the list's menu open"
+        xdotool key Escape
     fi
     kill "$pid"
     wait "$pid" || true
