@@ -334,36 +334,48 @@ class SlowedDown:
     """Lets a process run only a small share of the time, as on a far busier
     machine, so that a test can catch it in the middle of its work."""
 
-    def __init__(self, process, running=0.0002, stopped=0.01):
+    # A process of its own, at real-time priority where allowed: in a thread
+    # of the test, or preempted on a busy machine, the cycle stretches the
+    # running share to milliseconds, in which a whole run slips by.
+    _CYCLE = """
+import contextlib, os, signal, sys, time
+pid, running, stopped = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+with contextlib.suppress(OSError):
+    os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(1))
+while True:
+    os.kill(pid, signal.SIGSTOP)
+    time.sleep(stopped)
+    os.kill(pid, signal.SIGCONT)
+    end = time.perf_counter() + running
+    while time.perf_counter() < end:
+        pass
+"""
+
+    def __init__(self, process, running=0.0001, stopped=0.01):
         self._process = process
         self._running = running
         self._stopped = stopped
-        self._done = None
-        self._thread = None
+        self._cycler = None
 
     def _signal(self, number):
         with contextlib.suppress(ProcessLookupError):
             os.kill(self._process.pid, number)
 
-    def _cycle(self):
-        while self._process.poll() is None:
-            self._signal(signal.SIGSTOP)
-            if self._done.wait(self._stopped):
-                break
-            self._signal(signal.SIGCONT)
-            if self._done.wait(self._running):
-                break
+    def _stop_cycling(self):
+        if self._cycler is not None:
+            self._cycler.terminate()
+            self._cycler.wait(UI_TIMEOUT)
+            self._cycler = None
 
     def resume(self):
         """Back to running a share of the time."""
-        self._done = threading.Event()
-        self._thread = threading.Thread(target=self._cycle, daemon=True)
-        self._thread.start()
+        self._cycler = subprocess.Popen(
+            [sys.executable, "-c", self._CYCLE, str(self._process.pid), str(self._running), str(self._stopped)])
 
     def hold(self):
         """Keeps the process stopped until resume() or the end."""
-        self._done.set()
-        self._thread.join(UI_TIMEOUT)
+        self._stop_cycling()
         self._signal(signal.SIGSTOP)
 
     def __enter__(self):
@@ -371,8 +383,7 @@ class SlowedDown:
         return self
 
     def __exit__(self, *exc):
-        self._done.set()
-        self._thread.join(UI_TIMEOUT)
+        self._stop_cycling()
         self._signal(signal.SIGCONT)
         return False
 
