@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineBenchmarks.h"
+#include "ListMenuBenchmarks.h"
 #include "ResultCollector.h"
 #include "Summary.h"
 #include "WindowBenchmarks.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
 
     EngineBenchmarks::registerAll();
     WindowBenchmarks::registerAll();
+    ListMenuBenchmarks::registerAll();
     ResultCollector results(colour ? benchmark::ConsoleReporter::OO_ColorTabular
                                    : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&results);
