@@ -45,12 +45,10 @@ std::size_t hashOf(std::u16string_view word)
 
 } // namespace
 
-WordStore::WordStore(Buffers recycled)
-    : m_words(std::move(recycled.words))
-    , m_slots(std::move(recycled.slots))
+WordStore::WordStore(WordRecords recycledWords)
+    : m_words(std::move(recycledWords))
 {
     m_words.clear();
-    m_slots.clear();
 }
 
 // Kept in release builds too: a closed store must never answer silently.
@@ -163,17 +161,10 @@ WordRecords WordStore::takeWords()
     return std::exchange(m_words, {});
 }
 
-WordStore::Buffers WordStore::takeBuffers()
-{
-    assert(!m_open);
-    m_indexedRecords = 0;
-    Buffers buffers{std::exchange(m_words, {}), std::exchange(m_slots, {})};
-    buffers.words.clear();
-    return buffers;
-}
-
 void WordStore::close()
 {
     requireOpen();
     m_open = false;
+    std::vector<std::uint16_t>().swap(m_slots);
+    m_indexedRecords = 0;
 }

@@ -15,20 +15,13 @@
 class WordStore
 {
 public:
-    // The memory a store leaves behind: a new store built on it fills that
-    // capacity again instead of asking the heap for fresh pages.
-    struct Buffers
-    {
-        WordRecords words;
-        std::vector<std::uint16_t> slots;
-    };
-
     // What a slot of the index can number; a run keeps at most 8! words.
     static constexpr std::size_t MaximumRecords = 65535;
 
     WordStore() = default;
-    // Empty and open, like a new store, on the memory of an earlier one.
-    explicit WordStore(Buffers recycled);
+    // Empty and open, like a new store, on the memory of an earlier run's
+    // words: filling that capacity again takes no fresh pages from the heap.
+    explicit WordStore(WordRecords recycledWords);
 
     // Room for a run's words, so that filling the store never reallocates.
     void reserve(std::size_t words, std::size_t unitsPerWord);
@@ -51,10 +44,10 @@ public:
     // The read-back without a copy: every word, in store order, handed over;
     // the store stays open and is left empty.
     WordRecords takeWords();
-    // What is left of a closed store's memory, for the next run's store.
-    Buffers takeBuffers();
 
     bool isOpen() const { return m_open; }
+    // A closed store answers nothing, so its index goes at once rather than
+    // with the store.
     void close();
 
 private:

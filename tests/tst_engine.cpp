@@ -30,8 +30,8 @@ private slots:
     void readsTheDuplicateSwitchForEveryWord();
     void storeComparesWordsExactly();
     void storeKeepsOrderAndDuplicatesAcrossGrowth();
-    void storeOnRecycledBuffersStartsEmpty_data();
-    void storeOnRecycledBuffersStartsEmpty();
+    void storeOnRecycledWordsStartsEmpty_data();
+    void storeOnRecycledWordsStartsEmpty();
     void closedStoreRefusesEveryUse_data();
     void closedStoreRefusesEveryUse();
     void fullStoreRefusesOneWordMore_data();
@@ -271,7 +271,7 @@ void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
     QVERIFY(!store.isOpen());
 }
 
-void EngineTest::storeOnRecycledBuffersStartsEmpty_data()
+void EngineTest::storeOnRecycledWordsStartsEmpty_data()
 {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
@@ -287,9 +287,9 @@ void EngineTest::storeOnRecycledBuffersStartsEmpty_data()
                                                  << QStringList{"XYZ", "A"};
 }
 
-// A run's store is built on the memory of the last one: nothing of the
-// earlier words may show through, neither in the lookup nor in the read-back.
-void EngineTest::storeOnRecycledBuffersStartsEmpty()
+// A run's store is built on the memory of the last one's words: nothing of
+// them may show through, neither in the lookup nor in the read-back.
+void EngineTest::storeOnRecycledWordsStartsEmpty()
 {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
@@ -298,9 +298,8 @@ void EngineTest::storeOnRecycledBuffersStartsEmpty()
     WordStore first;
     for (const QString &word : before)
         first.appendIfAbsent(word.toStdU16String());
-    first.close();
 
-    WordStore second(first.takeBuffers());
+    WordStore second(first.takeWords());
     QVERIFY(second.isOpen());
     QCOMPARE(second.recordCount(), 0);
     for (const QString &word : before)

@@ -120,21 +120,11 @@ void Form1::beginRun(std::vector<std::u16string> characters)
     m_run.strWord = std::move(characters);
     m_run.bytUsed.assign(m_run.strWord.size(), 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_run.rsWords = std::make_unique<WordStore>(previousRunBuffers());
+    // On the memory of the words List1 showed, so that a run takes no fresh pages.
+    m_run.rsWords = std::make_unique<WordStore>(m_words.takeWords());
     Timer1->start();
     ui->lblPermuts->setText(QStringLiteral("Numero di Vorteno = ")
                             + QString::number(permutationCount(m_run.strWord.size())));
-}
-
-// The memory of the last run's store and of the words List1 showed, so
-// that a run does not take fresh pages from the heap.
-WordStore::Buffers Form1::previousRunBuffers()
-{
-    WordStore::Buffers buffers;
-    if (m_run.rsWords)
-        buffers = m_run.rsWords->takeBuffers();
-    buffers.words = m_words.takeWords();
-    return buffers;
 }
 
 bool Form1::generate()

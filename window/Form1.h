@@ -45,7 +45,6 @@ private:
     void compute();
     std::optional<std::vector<std::u16string>> acceptedText();
     void beginRun(std::vector<std::u16string> characters);
-    WordStore::Buffers previousRunBuffers();
     bool generate();
     void endRun();
     void ShowFoundCount();
