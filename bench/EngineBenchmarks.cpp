@@ -8,12 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 // A whole run as the window starts it, with a yield that does nothing. Like
 // the window, it builds the store on the memory of the previous run's.
-std::int32_t runEngine(const Workload &workload, WordStore::Buffers &recycled)
+std::int32_t runEngine(const Workload &workload, WordRecords &recycled)
 {
     RunState state;
     state.strWord = workload.characters();
@@ -23,8 +24,8 @@ std::int32_t runEngine(const Workload &workload, WordStore::Buffers &recycled)
     Permutations permutations(state, {[excludes] { return excludes; }, [] { return true; }});
     permutations.run();
     benchmark::DoNotOptimize(state.rsWords->word(0).data());
+    recycled = state.rsWords->takeWords();
     state.rsWords->close();
-    recycled = state.rsWords->takeBuffers();
     return state.lngFound;
 }
 
@@ -37,7 +38,7 @@ void checkFound(benchmark::State &state, std::int32_t found, std::int32_t expect
 void measureEngine(benchmark::State &state, const Workload &workload)
 {
     std::int32_t found = 0;
-    WordStore::Buffers recycled;
+    WordRecords recycled;
     for (auto _ : state)
         found = runEngine(workload, recycled);
     checkFound(state, found, workload.expectedFound());
@@ -105,8 +106,19 @@ void EngineBenchmarks::registerAll()
     }
 }
 
+std::optional<double> EngineBenchmarks::secondsOfFirstRun(const Workload &workload)
+{
+    WordRecords fresh;
+    const auto start = std::chrono::steady_clock::now();
+    const std::int32_t found = runEngine(workload, fresh);
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (found != workload.expectedFound())
+        return std::nullopt;
+    return seconds.count();
+}
+
 PeakMemory EngineBenchmarks::peakMemoryOfOneRun(const Workload &workload)
 {
-    WordStore::Buffers recycled;
+    WordRecords recycled;
     return measurePeakMemory([&] { runEngine(workload, recycled); });
 }

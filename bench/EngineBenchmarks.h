@@ -4,6 +4,7 @@
 #include "PeakMemory.h"
 #include "Workloads.h"
 
+#include <optional>
 #include <string>
 
 // The engine against the first design's linear-scan store and against the
@@ -16,5 +17,7 @@ std::string floorName(const Workload &workload);
 
 void registerAll();
 PeakMemory peakMemoryOfOneRun(const Workload &workload);
+// The time of a run on memory no run has used; empty when it found the wrong words.
+std::optional<double> secondsOfFirstRun(const Workload &workload);
 
 } // namespace EngineBenchmarks

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Summary.h"
 
+#include "ColdRuns.h"
 #include "EngineBenchmarks.h"
 #include "WindowBenchmarks.h"
 
@@ -87,50 +88,92 @@ void Summary::print(const ResultCollector &results) const
                     megabytes(resident(engineName(workload))).c_str());
     }
 
+    const auto repeatedHeap = [&](const std::string &name) -> std::optional<std::int64_t> {
+        const auto found = repeatedRunMemory.find(name);
+        if (found == repeatedRunMemory.end())
+            return std::nullopt;
+        return found->second.heapBytes;
+    };
+
     std::printf("\nWindow, from the click on Calcola until it returns (median when repeated)\n");
-    std::printf("%-24s %12s %10s %14s %10s %12s %11s %11s\n", "workload", "time slice", "/engine", "every yield",
-                "/engine", "slice gain", "peak heap", "peak RSS");
+    std::printf("%-24s %12s %10s %14s %10s %12s %11s %11s %11s\n", "workload", "time slice", "/engine",
+                "every yield", "/engine", "slice gain", "peak heap", "peak RSS", "2nd run");
     for (const Workload &workload : WindowWorkloads) {
         const auto engine = results.seconds(engineName(workload));
         const auto slice = results.seconds(sliceName(workload));
         const auto everyYield = results.seconds(everyYieldName(workload));
-        std::printf("%-24s %12s %10s %14s %10s %12s %11s %11s\n", workload.name().c_str(),
+        std::printf("%-24s %12s %10s %14s %10s %12s %11s %11s %11s\n", workload.name().c_str(),
                     milliseconds(slice).c_str(), times(ratio(slice, engine)).c_str(),
                     milliseconds(everyYield).c_str(), times(ratio(everyYield, engine)).c_str(),
                     times(ratio(everyYield, slice)).c_str(), megabytes(heap(sliceName(workload))).c_str(),
-                    megabytes(resident(sliceName(workload))).c_str());
+                    megabytes(resident(sliceName(workload))).c_str(),
+                    megabytes(repeatedHeap(sliceName(workload))).c_str());
     }
-    std::printf("  (peak heap and peak RSS: what one run adds to the process's peak; 1 MB = 10^6 bytes)\n");
+    std::printf("  (peak heap and peak RSS: what the first run in a new window adds to the process's peak;\n"
+                "   2nd run: the heap a later run adds, on the memory of the one before; 1 MB = 10^6 bytes)\n");
 
     const Workload &eight = EngineWorkloads.front();
+    const std::string coldBenchmarks[] = {engineName(eight), sliceName(WindowWorkloads.front())};
+    std::printf("\nFirst run in a fresh process against repeated runs (medians)\n");
+    std::printf("%-30s %12s %12s %10s\n", "benchmark", "repeated", "cold", "cold/rep.");
+    for (const std::string &name : coldBenchmarks) {
+        const auto repeated = results.seconds(name);
+        const auto cold = results.seconds(ColdRuns::coldName(name));
+        std::printf("%-30s %12s %12s %10s\n", name.c_str(), milliseconds(repeated).c_str(),
+                    milliseconds(cold).c_str(), times(ratio(cold, repeated)).c_str());
+    }
+
     const auto ours = results.seconds(engineName(eight));
-    const auto oursToFloor = ratio(ours, results.seconds(floorName(eight)));
     const auto linearToOurs = ratio(results.seconds(linearScanName(eight)), ours);
     const auto slice = results.seconds(sliceName(eight));
     const auto everyYield = results.seconds(everyYieldName(eight));
     const auto heapPeak = heap(engineName(eight));
     const auto residentPeak = resident(engineName(eight));
     const auto windowHeapPeak = heap(sliceName(eight));
+    const auto windowRepeatedHeapPeak = repeatedHeap(sliceName(eight));
     const auto under = [](std::optional<double> value, double limit) -> std::optional<bool> {
         if (!value)
             return std::nullopt;
         return *value < limit;
     };
+    const auto atMost = [](std::optional<double> value, double limit) -> std::optional<bool> {
+        if (!value)
+            return std::nullopt;
+        return *value <= limit;
+    };
+    const auto bytes = [](std::optional<std::int64_t> value) -> std::optional<double> {
+        if (!value)
+            return std::nullopt;
+        return static_cast<double>(*value);
+    };
 
     std::printf("\nTargets, %s\n", eight.name().c_str());
-    printTarget("engine within 10x the floor", times(oursToFloor),
-                oursToFloor ? std::optional<bool>(*oursToFloor <= 10) : std::nullopt);
-    printTarget("engine at least 300x faster than the linear scan", times(linearToOurs),
-                linearToOurs ? std::optional<bool>(*linearToOurs >= 300) : std::nullopt);
+    for (const Workload &workload : EngineWorkloads) {
+        if (!workload.excludesDuplicates)
+            continue;
+        const auto oursToFloor = ratio(results.seconds(engineName(workload)), results.seconds(floorName(workload)));
+        printTarget("engine on " + workload.name() + " within 1.5x the floor", times(oursToFloor),
+                    atMost(oursToFloor, 1.5));
+    }
+    printTarget("engine at least 600x faster than the linear scan", times(linearToOurs),
+                linearToOurs ? std::optional<bool>(*linearToOurs >= 600) : std::nullopt);
+    for (const std::string &name : coldBenchmarks) {
+        const auto coldToRepeated = ratio(results.seconds(ColdRuns::coldName(name)), results.seconds(name));
+        printTarget("first run of " + name + " within 1.5x a repeated one", times(coldToRepeated),
+                    atMost(coldToRepeated, 1.5));
+    }
     printTarget("engine run adds under 4 MB to the peak heap", megabytes(heapPeak),
-                heapPeak ? std::optional<bool>(*heapPeak < 4 * Megabyte) : std::nullopt);
+                under(bytes(heapPeak), 4 * Megabyte));
     printTarget("engine run adds under 4 MB to the peak resident set", megabytes(residentPeak),
-                residentPeak ? std::optional<bool>(*residentPeak < 4 * Megabyte) : std::nullopt);
-    printTarget("window run adds under 4 MB to the peak heap", megabytes(windowHeapPeak),
-                windowHeapPeak ? std::optional<bool>(*windowHeapPeak < 4 * Megabyte) : std::nullopt);
+                under(bytes(residentPeak), 4 * Megabyte));
+    printTarget("first window run adds at most 1.5 MB to the peak heap", megabytes(windowHeapPeak),
+                atMost(bytes(windowHeapPeak), 1.5 * Megabyte));
+    printTarget("later window run adds at most 1.5 MB to the peak heap", megabytes(windowRepeatedHeapPeak),
+                atMost(bytes(windowRepeatedHeapPeak), 1.5 * Megabyte));
     printTarget("window run with events at every yield under 100 ms", milliseconds(everyYield),
                 under(everyYield, 0.100));
     printTarget("window run with the time slice under 25 ms", milliseconds(slice), under(slice, 0.025));
+    std::printf("  (against Python's permutations: bench/compare_peers.py)\n");
 
     const Workload &costliest = WindowWorkloads.back();
     const auto costliestSlice = results.seconds(sliceName(costliest));

@@ -13,6 +13,8 @@ struct Summary
 {
     // By the name of the benchmark the memory belongs to.
     std::map<std::string, PeakMemory> memory;
+    // The same for a window's second run, by the name of its benchmark.
+    std::map<std::string, PeakMemory> repeatedRunMemory;
 
     void print(const ResultCollector &results) const;
 };

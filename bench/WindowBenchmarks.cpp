@@ -127,3 +127,22 @@ PeakMemory WindowBenchmarks::peakMemoryOfOneRun(const Workload &workload)
     WindowRun run(window, workload);
     return measurePeakMemory([&run] { run.click(); });
 }
+
+PeakMemory WindowBenchmarks::peakMemoryOfRepeatedRun(const Workload &workload)
+{
+    Form1 window;
+    WindowRun run(window, workload);
+    run.click();
+    run.prepare();
+    return measurePeakMemory([&run] { run.click(); });
+}
+
+std::optional<double> WindowBenchmarks::secondsOfFirstRun(const Workload &workload)
+{
+    Form1 window;
+    WindowRun run(window, workload);
+    const double seconds = run.click().count();
+    if (!run.wrongResult().empty())
+        return std::nullopt;
+    return seconds;
+}

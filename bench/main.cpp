@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ColdRuns.h"
 #include "EngineBenchmarks.h"
 #include "ListMenuBenchmarks.h"
 #include "ResultCollector.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include <unistd.h>
@@ -41,6 +43,8 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const std::optional<int> status = ColdRuns::runIfAsked(argc, argv))
+        return *status;
 
     const bool colour = wantsColour(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -51,6 +55,7 @@ int main(int argc, char *argv[])
     EngineBenchmarks::registerAll();
     WindowBenchmarks::registerAll();
     ListMenuBenchmarks::registerAll();
+    ColdRuns::registerAll();
     ResultCollector results(colour ? benchmark::ConsoleReporter::OO_ColorTabular
                                    : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&results);
@@ -63,8 +68,11 @@ int main(int argc, char *argv[])
             summary.memory[EngineBenchmarks::engineName(workload)] = EngineBenchmarks::peakMemoryOfOneRun(workload);
     }
     for (const Workload &workload : WindowWorkloads) {
-        if (results.seconds(WindowBenchmarks::sliceName(workload)))
+        if (results.seconds(WindowBenchmarks::sliceName(workload))) {
             summary.memory[WindowBenchmarks::sliceName(workload)] = WindowBenchmarks::peakMemoryOfOneRun(workload);
+            summary.repeatedRunMemory[WindowBenchmarks::sliceName(workload)] =
+                WindowBenchmarks::peakMemoryOfRepeatedRun(workload);
+        }
     }
     if (!results.isEmpty())
         summary.print(results);
