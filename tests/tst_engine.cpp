@@ -2,16 +2,19 @@
 #include "EngineRun.h"
 #include "WordStore.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 class EngineTest : public QObject
 {
@@ -327,23 +330,43 @@ void EngineTest::closedStoreRefusesEveryUse_data()
     QTest::newRow("read-back") << 3;
 }
 
-// Runs the use in a child process, since it must end it with an abort.
-static bool abortsTheProgram(const std::function<void()> &use)
+// Set in the child that abortsTheProgram starts.
+constexpr char abortingChildVariable[] = "VORTENO_ABORTING_CHILD";
+
+// abort() raises SIGABRT where there are signals; on Windows it ends the
+// program with status 3.
+static bool endedByAbort(const QProcess &process)
 {
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
+#ifdef Q_OS_WIN
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 3;
+#else
+    return process.exitStatus() == QProcess::CrashExit;
+#endif
+}
+
+// The use must end the program with an abort that says why, so it runs in a
+// child: this test program started again on the current test and data row
+// alone, which makes the use instead of starting another child.
+static bool abortsTheProgram(const std::function<void()> &use, const QByteArray &reason)
+{
+    if (qEnvironmentVariableIsSet(abortingChildVariable)) {
         std::signal(SIGABRT, SIG_DFL); // no test-library crash report
+#ifdef Q_OS_UNIX
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        if (!std::freopen("/dev/null", "w", stderr))
-            _exit(1);
+#endif
         use();
-        _exit(0);
+        std::_Exit(0);
     }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(abortingChildVariable, "1");
+    child.setProcessEnvironment(environment);
+    const QString testAndRow = QString::fromLatin1(QTest::currentTestFunction()) + ':'
+        + QString::fromLatin1(QTest::currentDataTag());
+    child.start(QCoreApplication::applicationFilePath(), {testAndRow});
+    return child.waitForFinished(60000) && endedByAbort(child)
+        && child.readAllStandardError().contains("WordStore: " + reason);
 }
 
 void EngineTest::closedStoreRefusesEveryUse()
@@ -360,7 +383,7 @@ void EngineTest::closedStoreRefusesEveryUse()
         case 2: store.append(u"AMOR"); break;
         case 3: store.forEachWord([](std::u16string_view) {}); break;
         }
-    });
+    }, "used after close");
     QVERIFY2(aborted, "a closed store answered");
 }
 
@@ -391,9 +414,9 @@ void EngineTest::fullStoreRefusesOneWordMore()
             store.appendIfAbsent(u"one more");
         else
             store.append(u"one more");
-    });
+    }, "more words than the index can number");
     QVERIFY2(aborted, "a full store took one word more");
 }
 
-QTEST_APPLESS_MAIN(EngineTest)
+QTEST_GUILESS_MAIN(EngineTest)
 #include "tst_engine.moc"
