@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 // List1's menu and keys: copying the words, saving them to a file.
 class ListMenuTest : public QObject, public WindowFixture<SteppedForm>
@@ -293,7 +295,9 @@ void ListMenuTest::refusesASaveThatCannotBeWritten_data()
     QTest::newRow("inside a file") << "file.txt/ROMA.txt";
     QTest::newRow("inside a missing folder") << "missing/ROMA.txt";
     QTest::newRow("a read-only folder") << "read-only/ROMA.txt";
+#ifdef Q_OS_UNIX
     QTest::newRow("a pipe") << "pipe";
+#endif
 }
 
 void ListMenuTest::refusesASaveThatCannotBeWritten()
@@ -307,7 +311,9 @@ void ListMenuTest::refusesASaveThatCannotBeWritten()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("resta com'era\n");
     file.close();
+#ifdef Q_OS_UNIX
     QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+#endif
     QVERIFY(QFile::setPermissions(folder.filePath("read-only"), QFile::ReadOwner | QFile::ExeOwner));
     if (target.startsWith("read-only")) {
         QFile probe(folder.filePath("read-only/probe"));
