@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Compiles vorteno.rc with MinGW's windres and reads the compiled resources
-back byte by byte: what Explorer shows of vorteno.exe comes from there, and
-this machine cannot build the program file itself.
+"""Checks what Explorer and the Windows loader read of vorteno.exe: its
+icon, its version record, its language and its manifest.
 
-Exits 77 (skipped) where x86_64-w64-mingw32-windres is not installed
-(Debian: binutils-mingw-w64-x86-64).
+  --rc vorteno.rc   compiles the resource script with MinGW's windres and
+                    reads the compiled resources back byte by byte;
+  --exe vorteno.exe reads them from the built program itself, and checks
+                    what it imports and how it is linked.
+
+Exits 77 (skipped) where x86_64-w64-mingw32-windres (Debian:
+binutils-mingw-w64-x86-64) or, for --exe, pefile (python3-pefile) is missing.
 """
 
 import argparse
+import re
 import shutil
 import struct
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 WINDRES = "x86_64-w64-mingw32-windres"
@@ -21,6 +27,21 @@ SKIPPED = 77
 RT_ICON = 3
 RT_GROUP_ICON = 14
 RT_VERSION = 16
+RT_MANIFEST = 24
+CREATEPROCESS_MANIFEST_RESOURCE_ID = 1
+WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+WINDOWS_SETTINGS = {
+    "dpiAwareness": ("http://schemas.microsoft.com/SMI/2016/WindowsSettings", "PerMonitorV2"),
+    "activeCodePage": ("http://schemas.microsoft.com/SMI/2019/WindowsSettings", "UTF-8"),
+}
+# Runtime libraries of the compiler, Qt or ICU: a program that imports one
+# does not start on a machine without them.
+NOT_ON_WINDOWS = re.compile(r"^(lib|qt|icu)", re.IGNORECASE)
+IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
+# ASLR with 64-bit addresses, and no code run from data pages.
+HARDENING = {"IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE": "ASLR",
+             "IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA": "high-entropy ASLR",
+             "IMAGE_DLLCHARACTERISTICS_NX_COMPAT": "DEP"}
 LANG_ITALIAN = 0x0410
 # The code pages a string table of this language may be written in:
 # Unicode or Windows Latin 1.
@@ -35,6 +56,21 @@ class Resource:
         self.name = name
         self.language = language
         self.data = data
+
+
+def read_pe_resources(pe):
+    """The resources of a program file, as read_res gives those of a .res."""
+    resources = []
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return resources
+    for type_entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        for name_entry in type_entry.directory.entries:
+            name = name_entry.id if name_entry.id is not None else str(name_entry.name)
+            for language_entry in name_entry.directory.entries:
+                location = language_entry.data.struct
+                resources.append(Resource(type_entry.id, name, language_entry.id,
+                                          pe.get_data(location.OffsetToData, location.Size)))
+    return resources
 
 
 def align4(offset):
@@ -189,20 +225,37 @@ def check_icon(check, resources, ico):
         check.expect(icons.get(id_) == image, f"icon image {id_} is not the one of {ico.name}")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--rc", type=Path, required=True)
-    parser.add_argument("--ico", type=Path, required=True)
-    parser.add_argument("--version", required=True, help="the project's version, e.g. 1.00")
-    parser.add_argument("--preprocessor", required=True, help="a C preprocessor or compiler driver")
-    parser.add_argument("--work", type=Path, required=True, help="a scratch directory")
-    arguments = parser.parse_args()
+def check_manifest(check, resources):
+    manifests = [r for r in resources if r.type == RT_MANIFEST]
+    if not check.expect([r.name for r in manifests] == [CREATEPROCESS_MANIFEST_RESOURCE_ID],
+                        f"manifests {[r.name for r in manifests]}, not the one the loader reads (1)"):
+        return
+    root = ElementTree.fromstring(manifests[0].data)
+    systems = [element.get("Id") for element in root.iter("{urn:schemas-microsoft-com:compatibility.v1}supportedOS")]
+    check.expect(WINDOWS_10_AND_11 in systems, f"supportedOS {systems} does not name Windows 10 and 11")
+    for name, (namespace, wanted) in WINDOWS_SETTINGS.items():
+        values = [element.text for element in root.iter(f"{{{namespace}}}{name}")]
+        check.expect(values == [wanted], f"{name} is {values}, not {wanted}")
 
+
+def check_program(check, pe):
+    """How the program is linked: alone, for the desktop, hardened."""
+    imported = [entry.dll.decode() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])]
+    foreign = [name for name in imported if NOT_ON_WINDOWS.match(name)]
+    check.expect(not foreign, f"imports {foreign}, which Windows does not have")
+    check.expect(pe.OPTIONAL_HEADER.Subsystem == IMAGE_SUBSYSTEM_WINDOWS_GUI,
+                 f"subsystem {pe.OPTIONAL_HEADER.Subsystem}, not the desktop's (2)")
+    for flag, meaning in HARDENING.items():
+        check.expect(getattr(pe.OPTIONAL_HEADER, flag), f"built without {meaning} ({flag})")
+    return imported
+
+
+def compiled_resources(arguments):
+    """The resources of the script, compiled; None where windres is missing."""
     windres = shutil.which(WINDRES)
     if windres is None:
         print(f"{WINDRES} not found (Debian: binutils-mingw-w64-x86-64): skipped")
-        return SKIPPED
-
+        return None
     arguments.work.mkdir(parents=True, exist_ok=True)
     compiled = arguments.work / "vorteno.res"
     compiled.unlink(missing_ok=True)
@@ -211,9 +264,39 @@ def main():
                     "--preprocessor-arg=-E", "--preprocessor-arg=-xc", "--preprocessor-arg=-DRC_INVOKED",
                     "-O", "res", "-i", str(arguments.rc), "-o", str(compiled)],
                    check=True, timeout=30)
-    resources = read_res(compiled.read_bytes())
+    return read_res(compiled.read_bytes())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    source = parser.add_mutually_exclusive_group(required=True)
+    source.add_argument("--rc", type=Path, help="the resource script")
+    source.add_argument("--exe", type=Path, help="the built program")
+    parser.add_argument("--ico", type=Path, required=True)
+    parser.add_argument("--version", required=True, help="the project's version, e.g. 1.00")
+    parser.add_argument("--preprocessor", help="with --rc: a C preprocessor or compiler driver")
+    parser.add_argument("--work", type=Path, help="with --rc: a scratch directory")
+    arguments = parser.parse_args()
+    if arguments.rc and not (arguments.preprocessor and arguments.work):
+        parser.error("--rc needs --preprocessor and --work")
 
     check = Checker()
+    if arguments.exe:
+        try:
+            import pefile
+        except ImportError:
+            print("pefile not found (Debian: python3-pefile): skipped")
+            return SKIPPED
+        pe = pefile.PE(str(arguments.exe))
+        resources = read_pe_resources(pe)
+        imported = check_program(check, pe)
+        checked = arguments.exe.name
+    else:
+        resources = compiled_resources(arguments)
+        if resources is None:
+            return SKIPPED
+        checked = arguments.rc.name
+
     for resource in resources:
         check.expect(resource.language == LANG_ITALIAN,
                      f"resource {resource.type}/{resource.name} has language 0x{resource.language:04X}, not 0x0410")
@@ -221,10 +304,13 @@ def main():
     if check.expect(len(versions) == 1, f"{len(versions)} version records, not one"):
         check_version(check, versions[0], arguments.version)
     check_icon(check, resources, arguments.ico)
+    check_manifest(check, resources)
 
     if check.failures:
         return 1
-    print(f"{arguments.rc.name}: {len(resources)} resources, Italian, version {arguments.version}")
+    print(f"{checked}: {len(resources)} resources, Italian, version {arguments.version}, manifest for Windows 10 and 11")
+    if arguments.exe:
+        print(f"{checked} imports {', '.join(imported)}")
     return 0
 
 
