@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Windows zip and installer with CPack and tries them under Wine
+# on Xvfb, as a user would: the zip's program starts and shows its window;
+# the installer, run silently, puts the program, a Start menu entry and an
+# entry among the installed programs in place; the installed program starts;
+# its uninstaller removes every file and both entries.
+#   check-windows-packages.sh --cpack <cpack> --config <CPackConfig.cmake>
+#       --version <1.00> --wine-run <wine-run.sh> --work <scratch>
+# Exits 77 (skipped) where makensis, unzip, Xvfb or xdotool is missing.
+set -euo pipefail
+
+while [ $# -gt 0 ]; do
+    case $1 in
+        --cpack) cpack=$2 ;;
+        --config) config=$2 ;;
+        --version) version=$2 ;;
+        --wine-run) wine_run=$2 ;;
+        --work) work=$2 ;;
+        *) echo "unknown argument $1" >&2; exit 2 ;;
+    esac
+    shift 2
+done
+
+for tool in makensis unzip Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool not found (Debian: nsis, unzip, xvfb, xdotool): skipped"
+        exit 77
+    fi
+done
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+server=
+prefix=$work/prefix
+finish() {
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+}
+trap finish EXIT
+
+# wait_for <tenths of a second> <command...>
+wait_for() {
+    local tenths=$1
+    shift
+    until "$@" 2>/dev/null; do
+        [ "$tenths" -gt 0 ] || return 1
+        tenths=$((tenths - 1))
+        sleep 0.1
+    done
+}
+
+run() { "$wine_run" "$prefix" "$@"; }
+
+rm -rf "$work"
+mkdir -p "$work"
+name=vorteno-$version-win64
+for generator in ZIP NSIS; do
+    if ! "$cpack" -G "$generator" --config "$config" -B "$work/out" >"$work/cpack-$generator.log" 2>&1; then
+        cat "$work/cpack-$generator.log"
+        exit 1
+    fi
+done
+zip=$work/out/$name.zip
+installer=$work/out/$name.exe
+for package in "$zip" "$installer"; do
+    [ -f "$package" ] || { echo "FAIL: no $(basename "$package")"; exit 1; }
+done
+
+# Only the program: Qt and ICU are linked into it.
+files=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+[ "$files" = "$name/bin/vorteno.exe" ] || fail "the zip holds: $files"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+wait_for 100 test -s "$work/display" || { cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+
+# start_and_close <program>: it must show its window, and Esci (Alt+E) must
+# end it with status 0.
+start_and_close() {
+    local program=$1 pid window status=0
+    run "$program" >"$work/program.log" 2>&1 &
+    pid=$!
+    # The first start in a prefix takes Wine some seconds.
+    if ! wait_for 600 xdotool search --onlyvisible --name '^Vorteno$'; then
+        fail "$program shows no window"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        return
+    fi
+    window=$(xdotool search --onlyvisible --name '^Vorteno$' | head -n 1)
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+e
+    if ! wait_for 300 bash -c "! kill -0 $pid"; then
+        fail "$program is still running after Esci"
+        kill "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$program ended with status $status"
+}
+
+unzip -q "$zip" -d "$work/portable"
+start_and_close "$work/portable/$name/bin/vorteno.exe"
+
+uninstall_entries() {
+    local view
+    for view in 64 32; do
+        run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:$view 2>/dev/null | tr -d '\r' || true
+    done
+}
+
+run "$installer" /S
+installed=$prefix/drive_c/Program\ Files/Vorteno
+[ -f "$installed/bin/vorteno.exe" ] || fail "the installer put no bin/vorteno.exe into C:\\Program Files\\Vorteno"
+[ -f "$installed/Uninstall.exe" ] || fail "the installer put no uninstaller into C:\\Program Files\\Vorteno"
+menu_entry=$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Vorteno.lnk' | head -n 1)
+[ -n "$menu_entry" ] || fail "no Start menu entry Vorteno.lnk"
+entries=$(uninstall_entries)
+grep -q "DisplayName.*REG_SZ.*Vorteno" <<<"$entries" || fail "no Vorteno among the installed programs"
+grep -q "DisplayVersion.*REG_SZ.*$version" <<<"$entries" || fail "the installed programs show no version $version"
+grep -q "DisplayIcon.*REG_SZ.*vorteno.exe" <<<"$entries" || fail "the installed programs show no icon of vorteno.exe"
+
+[ -f "$installed/bin/vorteno.exe" ] && start_and_close "$installed/bin/vorteno.exe"
+
+# The uninstaller copies itself away and returns at once; the copy removes
+# the folder.
+run "$installed/Uninstall.exe" /S
+wait_for 600 test ! -e "$installed" || fail "the uninstaller left: $(cd "$installed" && find . -mindepth 1 | tr '\n' ' ')"
+[ -z "$menu_entry" ] || [ ! -e "$menu_entry" ] || fail "the uninstaller left the Start menu entry"
+! grep -q "DisplayName.*REG_SZ.*Vorteno" <<<"$(uninstall_entries)" || fail "Vorteno is still among the installed programs"
+
+if [ "$failures" -ne 0 ]; then
+    cat "$work/program.log" 2>/dev/null || true
+    exit 1
+fi
+echo "$name.zip and $name.exe: installed, started, closed, uninstalled"
