@@ -19,8 +19,10 @@ private slots:
     void refusesWhatItCannotList();
     void showsHelpAndVersion_data();
     void showsHelpAndVersion();
+#ifdef Q_OS_UNIX
     void failsWhenTheOutputCannotBeWritten_data();
     void failsWhenTheOutputCannotBeWritten();
+#endif
 
 private:
     struct Result
@@ -50,7 +52,8 @@ CommandLineTest::Result CommandLineTest::runProgram(const QStringList &arguments
 {
     QProcess process;
     process.setProcessEnvironment(terminal());
-    process.start(qEnvironmentVariable("VORTENO_PROGRAM"), arguments);
+    // Text mode: a line on Windows ends with CR LF.
+    process.start(qEnvironmentVariable("VORTENO_PROGRAM"), arguments, QIODevice::ReadWrite | QIODevice::Text);
     Result result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -175,6 +178,8 @@ void CommandLineTest::showsHelpAndVersion()
         QCOMPARE(out, expected.first() + '\n');
 }
 
+// A shell, a pipe that closes and a full device.
+#ifdef Q_OS_UNIX
 void CommandLineTest::failsWhenTheOutputCannotBeWritten_data()
 {
     QTest::addColumn<QString>("shell"); // "$0" is the program
@@ -206,6 +211,7 @@ void CommandLineTest::failsWhenTheOutputCannotBeWritten()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), "vorteno: impossibile scrivere: " + reason + '\n');
 }
+#endif
 
 QTEST_GUILESS_MAIN(CommandLineTest)
 #include "tst_commandline.moc"
