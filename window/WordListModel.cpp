@@ -26,6 +26,13 @@ WordRecords WordListModel::takeWords()
     return words;
 }
 
+QModelIndex WordListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_words.size() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, column);
+}
+
 int WordListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_words.size());

@@ -21,6 +21,9 @@ public:
     // The memory of the words shown until now; the list is left empty.
     WordRecords takeWords();
 
+    // The view asks for an index of every row when it lays the list out:
+    // answered here without the base class's further virtual calls.
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
