@@ -53,10 +53,11 @@ def sympy_words(text, exclude):
     return list(map("".join, multiset_permutations(text))) if exclude else None
 
 
+# (column, short name for the ratios, words, module to import)
 PEERS = [
-    ("itertools+dict", itertools_words, None),
-    ("more_itertools", more_itertools_words, "more_itertools"),
-    ("sympy", sympy_words, "sympy"),
+    ("itertools", "it", itertools_words, None),
+    ("more_it.", "mi", more_itertools_words, "more_itertools"),
+    ("sympy", "sy", sympy_words, "sympy"),
 ]
 
 
@@ -111,7 +112,7 @@ def vorteno_medians(bench, repetitions, quick):
 
 
 def milliseconds(seconds):
-    return "-" if seconds is None else f"{seconds * 1e3:.2f} ms"
+    return "-" if seconds is None else f"{seconds * 1e3:.2f}ms"
 
 
 def ratio(numerator, denominator):
@@ -129,8 +130,8 @@ def main():
     arguments = parser.parse_args()
 
     ours = vorteno_medians(arguments.bench, arguments.repetitions, arguments.quick)
-    peers = [(label, words) for label, words, module in PEERS if installed(module)]
-    missing = [label for label, _, module in PEERS if not installed(module)]
+    peers = [(label, words) for label, _, words, module in PEERS if installed(module)]
+    missing = [module for _, _, _, module in PEERS if not installed(module)]
 
     rows = []
     for text, exclude, distinct in WORKLOADS:
@@ -143,25 +144,37 @@ def main():
             times[label] = median_seconds(lambda: words(text, exclude), arguments.repetitions, arguments.quick)
         rows.append((text, exclude, times))
 
-    columns = ["engine", "window", "floor"] + [label for label, _, _ in PEERS]
-    ratios = [f"{label}/engine" for label, _, _ in PEERS] + ["itertools/window", "engine/floor"]
-    print(f"{'workload':<18}" + "".join(f"{c:>16}" for c in columns) + "".join(f"{r:>23}" for r in ratios))
+    columns = ["engine", "window", "floor"] + [label for label, _, _, _ in PEERS]
+    ratios = [f"{short}/engine" for _, short, _, _ in PEERS] + ["it/window", "engine/floor"]
+    print(f"{'workload':<18}" + "".join(f"{c:>10}" for c in columns) + "".join(f"{r:>13}" for r in ratios))
     for text, exclude, times in rows:
         engine = ours.get(f"engine/{name(text, exclude)}")
         window = ours.get(f"window/{name(text, exclude)}/slice")
         floor = ours.get(f"floor/{text}")
-        cells = [engine, window, floor] + [times.get(label) for label, _, _ in PEERS]
-        quotients = [ratio(times.get(label), engine) for label, _, _ in PEERS]
-        quotients += [ratio(times.get("itertools+dict"), window), ratio(engine, floor)]
-        print(f"{name(text, exclude):<18}" + "".join(f"{milliseconds(c):>16}" for c in cells)
-              + "".join(f"{q:>23}" for q in quotients))
+        cells = [engine, window, floor] + [times.get(label) for label, _, _, _ in PEERS]
+        quotients = [ratio(times.get(label), engine) for label, _, _, _ in PEERS]
+        quotients += [ratio(times.get("itertools"), window), ratio(engine, floor)]
+        print(f"{name(text, exclude):<18}" + "".join(f"{milliseconds(c):>10}" for c in cells)
+              + "".join(f"{q:>13}" for q in quotients))
     print("(medians of the repetitions; engine: vorteno's generator and store with a yield that does nothing;\n"
           " window: the whole run from the click on Calcola to the final count; floor: std::next_permutation\n"
-          " writing every word into one buffer; a ratio above 1x: vorteno is that many times faster.\n"
+          " writing every word into one buffer; it: itertools.permutations with dict.fromkeys (a list where\n"
+          " repeats are kept), mi: more_itertools.distinct_permutations, sy: sympy's multiset_permutations;\n"
+          " a ratio above 1x: vorteno is that many times faster.\n"
           " more_itertools and sympy list only distinct words, so they skip the n! arrangements that\n"
           " vorteno counts and yields at, and they give the words in sorted order.)")
     if missing:
         print(f"(not installed: {', '.join(missing)})")
+
+    text, exclude, times = rows[0]
+    engine = ours.get(f"engine/{name(text, exclude)}")
+    window = ours.get(f"window/{name(text, exclude)}/slice")
+    print(f"\nTargets, {name(text, exclude)}")
+    for what, ours_time, factor in (("engine", engine, 5), ("whole window run", window, 2)):
+        faster = None if ours_time is None or "itertools" not in times else times["itertools"] / ours_time
+        verdict = "not measured" if faster is None else ("met" if faster >= factor else "MISSED")
+        print(f"  {what} at least {factor}x faster than itertools+dict: {ratio(times.get('itertools'), ours_time)}"
+              f"  {verdict}")
 
 
 if __name__ == "__main__":
