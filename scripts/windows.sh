@@ -12,7 +12,7 @@
 # it); the build is build/windows.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-WINDOWS_PACKAGES=(g++ cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
+WINDOWS_BUILD_PACKAGES=(g++ cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                   wine wine64 fonts-wine xvfb xauth xdotool unzip nsis python3-pefile
                   libicu-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core)
@@ -183,7 +183,7 @@ make_packages() {
 }
 
 main() {
-    install_packages "${WINDOWS_PACKAGES[@]}"
+    install_packages "${WINDOWS_BUILD_PACKAGES[@]}"
     [ -n "$QT_VERSION" ] || QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
     QT_VERSION=${QT_VERSION%%+*}
     windows_qt

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Takes the picture of vorteno.exe's window under Wine, with openbox's frame,
+# after a run on the starting text ROMA (Alt+C): docs/screenshot-wine.png.
+# Not a test: look at it.
+#   docs/screenshot-wine.sh [vorteno.exe]   (default: build/windows/window/vorteno.exe,
+#                                            which bash scripts/windows.sh builds)
+# Needs Wine, Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/windows/window/vorteno.exe}
+[ -f "$program" ] || { echo "no program at $program; build it first (bash scripts/windows.sh)" >&2; exit 1; }
+
+work=$(mktemp -d)
+prefix=$root/build/windows/wine-screenshot
+server= manager= pid=
+finish() {
+    local each
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    for each in $pid $manager $server; do
+        kill "$each" 2>/dev/null || true
+        wait "$each" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap finish EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+timeout 10 bash -c "until [ -s '$work/display' ]; do sleep 0.1; done"
+export DISPLAY=:$(cat "$work/display")
+openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
+manager=$!
+timeout 10 bash -c "until [ -e '$work/openbox-ready' ]; do sleep 0.1; done"
+
+"$root/scripts/wine-run.sh" "$prefix" "$program" >"$work/vorteno.log" 2>&1 &
+pid=$!
+# The first start in a new prefix takes Wine a while.
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Vorteno$' | head -n 1)
+timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+c
+# ROMA's 24 words take milliseconds; the wait is for the list's paint.
+sleep 2
+
+# The frame is the window manager's window that holds ours, just below the root.
+frame=$window
+rootid=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$rootid" ]; do
+    frame=$parent
+done
+geometry=$(xwininfo -id "$frame" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
+import -window root -crop "$geometry" +repage "PNG24:$root/docs/screenshot-wine.png"
+echo "$root/docs/screenshot-wine.png: the window under Wine with its frame, $geometry"
