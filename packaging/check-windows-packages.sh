@@ -126,7 +126,8 @@ menu_entry=$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Vorteno.lnk' | h
 entries=$(uninstall_entries)
 grep -q "DisplayName.*REG_SZ.*Vorteno" <<<"$entries" || fail "no Vorteno among the installed programs"
 grep -q "DisplayVersion.*REG_SZ.*$version" <<<"$entries" || fail "the installed programs show no version $version"
-grep -q "DisplayIcon.*REG_SZ.*vorteno.exe" <<<"$entries" || fail "the installed programs show no icon of vorteno.exe"
+grep -q -E 'DisplayIcon[[:space:]]+REG_SZ[[:space:]]+C:\\Program Files\\Vorteno\\bin\\vorteno\.exe' <<<"$entries" ||
+    fail "the installed programs show no icon of vorteno.exe"
 
 [ -f "$installed/bin/vorteno.exe" ] && start_and_close "$installed/bin/vorteno.exe"
 
