@@ -44,8 +44,7 @@ bool Permutations::run()
     m_characters.append(ShortCharacterUnits, u'\0');
     m_word.assign(m_wordUnits + ShortCharacterUnits, u'\0');
     m_positions = ((1u << m_state.strWord.size()) - 1) << 1;
-    const std::size_t units = m_wordUnits;
-    m_state.rsWords->reserve(static_cast<std::size_t>(permutationCount(m_state.strWord.size())), units);
+    m_state.rsWords->reserve(static_cast<std::size_t>(permutationCount(m_state.strWord.size())), m_wordUnits);
 
     m_stopped = false;
     Permute(Prefix{});
