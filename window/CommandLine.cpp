@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// First, before any Qt header: the engine's standard C++ uses names that
-// Qt's headers define as keywords ("slots").
-#include "Permutations.h"
-
 #include "CommandLine.h"
+
+#include "Permutations.h"
 
 #include "AcceptedText.h"
 #include "LineWriter.h"

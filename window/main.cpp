@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// First, before any Qt header: the engine's standard C++ that it includes
-// uses names that Qt's headers define as keywords ("slots").
-#include "Form1.h"
-
 #include "CommandLine.h"
+#include "Form1.h"
 #include "ItalianQtTexts.h"
 
 #include <QApplication>
