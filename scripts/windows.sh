@@ -13,17 +13,17 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 WINDOWS_BUILD_PACKAGES=(g++ cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
-                  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  wine wine64 fonts-wine xvfb xauth xdotool unzip nsis python3-pefile
-                  libicu-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core)
+                        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                        wine wine64 fonts-wine xvfb xauth xdotool unzip nsis python3-pefile
+                        libicu-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core)
 
 jobs=${VORTENO_JOBS:-$(nproc)}
 cache=${VORTENO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorteno}
 windows_build=$VORTENO_ROOT/build/windows
 
-# What Qt for Windows is built with. Changing any of it names a new cache
-# entry, so an old build is never taken for a new one.
-QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools 2>/dev/null || true)
+# What Qt for Windows is built with. Changing any of it, or the versions of
+# Qt, ICU and the compiler, names a new cache entry, so an old build is never
+# taken for a new one.
 QT_OPTIONS=(-release -static -static-runtime -xplatform win32-g++
             -nomake examples -nomake tests
             -icu -no-opengl -no-dbus -no-zstd
@@ -184,7 +184,8 @@ make_packages() {
 
 main() {
     install_packages "${WINDOWS_BUILD_PACKAGES[@]}"
-    [ -n "$QT_VERSION" ] || QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
+    # The same Qt as the host tools that build it: 6.4.2+dfsg gives 6.4.2.
+    QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
     QT_VERSION=${QT_VERSION%%+*}
     windows_qt
     build_vorteno
