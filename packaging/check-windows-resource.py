@@ -8,8 +8,9 @@ icon, its version record, its language and its manifest.
   --exe vorteno.exe reads them from the built program itself, and checks
                     what it imports and how it is linked.
 
-Exits 77 (skipped) where x86_64-w64-mingw32-windres (Debian:
-binutils-mingw-w64-x86-64) or, for --exe, pefile (python3-pefile) is missing.
+Exits 77 (skipped) where what it reads with is missing: for --rc
+x86_64-w64-mingw32-windres (Debian: binutils-mingw-w64-x86-64), for --exe
+pefile (Debian: python3-pefile).
 """
 
 import argparse
