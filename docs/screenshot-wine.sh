@@ -8,6 +8,7 @@
 # Needs Wine, Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/shell-helpers.sh"
 program=${1:-$root/build/windows/window/vorteno.exe}
 [ -f "$program" ] || { echo "no program at $program; build it first (bash scripts/windows.sh)" >&2; exit 1; }
 
@@ -27,11 +28,11 @@ trap finish EXIT
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
-timeout 10 bash -c "until [ -s '$work/display' ]; do sleep 0.1; done"
+wait_for 100 test -s "$work/display"
 export DISPLAY=:$(cat "$work/display")
 openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
 manager=$!
-timeout 10 bash -c "until [ -e '$work/openbox-ready' ]; do sleep 0.1; done"
+wait_for 100 test -e "$work/openbox-ready"
 
 "$root/scripts/wine-run.sh" "$prefix" "$program" >"$work/vorteno.log" 2>&1 &
 pid=$!
@@ -42,13 +43,6 @@ xdotool key --clearmodifiers alt+c
 # ROMA's 24 words take milliseconds; the wait is for the list's paint.
 sleep 2
 
-# The frame is the window manager's window that holds ours, just below the root.
-frame=$window
-rootid=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$rootid" ]; do
-    frame=$parent
-done
-geometry=$(xwininfo -id "$frame" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
+geometry=$(framed_geometry "$window")
 import -window root -crop "$geometry" +repage "PNG24:$root/docs/screenshot-wine.png"
 echo "$root/docs/screenshot-wine.png: the window under Wine with its frame, $geometry"

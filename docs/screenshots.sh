@@ -8,6 +8,7 @@
 # Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/shell-helpers.sh"
 program=${1:-$root/build/release/window/vorteno}
 [ -x "$program" ] || { echo "no program at $program; build first (bash scripts/run.sh builds it)" >&2; exit 1; }
 
@@ -23,16 +24,6 @@ finish() {
 }
 trap finish EXIT
 
-# wait_for <tenths of a second> <command...>
-wait_for() {
-    local tenths=$1
-    shift
-    until "$@" 2>/dev/null; do
-        [ "$tenths" -gt 0 ] || return 1
-        tenths=$((tenths - 1))
-        sleep 0.1
-    done
-}
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
@@ -59,14 +50,7 @@ for scale in 1 2; do
     import -window "$window" "PNG24:$picture"
     echo "$picture: window $size device pixels at scale $scale"
     if [ "$scale" = 1 ]; then
-        # The frame is the window manager's window that holds ours, just below the root.
-        frame=$window
-        rootid=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-        while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$rootid" ]; do
-            frame=$parent
-        done
-        geometry=$(xwininfo -id "$frame" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-            /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
+        geometry=$(framed_geometry "$window")
         import -window root -crop "$geometry" +repage "PNG24:$root/docs/screenshot.png"
         echo "$root/docs/screenshot.png: the window with its frame, $geometry"
         # List1 starts 88 pixels down, its rows are about 16 high; near its

@@ -11,6 +11,7 @@
 # Exits 77 (skipped) where a packaging tool is missing, or where it could
 # not install the package.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 
 while [ $# -gt 0 ]; do
     case $1 in
@@ -30,11 +31,6 @@ for tool in dpkg dpkg-deb dpkg-buildpackage dh lintian hardening-check appstream
     fi
 done
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 skipped=
 
 # The sources alone, copied: the build writes into its tree and beside it.
@@ -171,16 +167,6 @@ end_started() {
 }
 trap end_started EXIT
 
-# wait_for <tenths of a second> <command...>
-wait_for() {
-    local tenths=$1
-    shift
-    while ! "$@" 2>/dev/null; do
-        [ "$tenths" -gt 0 ] || return 1
-        tenths=$((tenths - 1))
-        sleep 0.1
-    done
-}
 alive() { kill -0 "$1" 2>/dev/null; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 

@@ -9,6 +9,7 @@
 #       --version <1.00> --wine-run <wine-run.sh> --work <scratch>
 # Exits 77 (skipped) where makensis, unzip, Xvfb or xdotool is missing.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 
 while [ $# -gt 0 ]; do
     case $1 in
@@ -29,11 +30,6 @@ for tool in makensis unzip Xvfb xdotool; do
     fi
 done
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 server=
 prefix=$work/prefix
@@ -46,16 +42,6 @@ finish() {
 }
 trap finish EXIT
 
-# wait_for <tenths of a second> <command...>
-wait_for() {
-    local tenths=$1
-    shift
-    until "$@" 2>/dev/null; do
-        [ "$tenths" -gt 0 ] || return 1
-        tenths=$((tenths - 1))
-        sleep 0.1
-    done
-}
 
 run() { "$wine_run" "$prefix" "$@"; }
 
