@@ -37,8 +37,11 @@ bool Permutations::run()
 
     m_characters.clear();
     for (std::size_t position = 1; position <= m_state.strWord.size(); ++position) {
-        m_characters += m_state.strWord[position - 1];
+        const std::u16string &character = m_state.strWord[position - 1];
+        m_characters += character;
         m_starts[position] = static_cast<std::uint32_t>(m_characters.size());
+        m_characterHashes[position] = WordStore::hashOf(character);
+        m_characterScales[position] = WordStore::hashScaleOf(character.size());
     }
     m_wordUnits = m_characters.size();
     m_characters.append(ShortCharacterUnits, u'\0');
@@ -58,9 +61,11 @@ void Permutations::Permute(Prefix prefix)
         const auto i = static_cast<std::uint8_t>(std::countr_zero(free));
         const Prefix word{prefix.units + writeCharacter(i, prefix.units), prefix.used | (1u << i),
                           static_cast<std::uint8_t>(prefix.length + 1)};
+        const std::uint64_t hash = m_prefixHashes[prefix.length] * m_characterScales[i] + m_characterHashes[i];
         if (word.length == n) {
-            handleCompleteWord();
+            handleCompleteWord(hash);
         } else {
+            m_prefixHashes[word.length] = hash;
             m_state.bytUsed[word.length] = i;
             Permute(word);
             if (m_stopped)
@@ -78,25 +83,27 @@ std::size_t Permutations::writeCharacter(std::uint8_t position, std::size_t plac
     const std::size_t units = m_starts[position] - begin;
     char16_t *target = m_word.data() + place;
     const char16_t *source = m_characters.data() + begin;
-    if (units <= ShortCharacterUnits)
+    if (units == 1)
+        *target = *source;
+    else if (units <= ShortCharacterUnits)
         std::memcpy(target, source, ShortCharacterUnits * sizeof(char16_t));
     else
         std::memcpy(target, source, units * sizeof(char16_t));
     return units;
 }
 
-void Permutations::handleCompleteWord()
+void Permutations::handleCompleteWord(std::uint64_t hash)
 {
     ++m_state.lngTotal;
     const bool lookUp = m_hooks.excludesDuplicates() && m_state.rsWords->recordCount() > 0;
-    AddWord(std::u16string_view(m_word.data(), m_wordUnits), lookUp ? Lookup::OnlyIfAbsent : Lookup::None);
+    AddWord(std::u16string_view(m_word.data(), m_wordUnits), lookUp ? Lookup::OnlyIfAbsent : Lookup::None, hash);
 }
 
-void Permutations::AddWord(const std::u16string_view &word, Lookup lookup)
+void Permutations::AddWord(const std::u16string_view &word, Lookup lookup, std::uint64_t hash)
 {
     WordStore &store = *m_state.rsWords;
     if (lookup == Lookup::OnlyIfAbsent) {
-        if (!store.appendIfAbsent(word))
+        if (!store.appendIfAbsent(word, hash))
             return;
     } else {
         store.append(word);

@@ -51,8 +51,8 @@ private:
 
     void Permute(Prefix prefix);
     std::size_t writeCharacter(std::uint8_t position, std::size_t place);
-    void handleCompleteWord();
-    void AddWord(const std::u16string_view &word, Lookup lookup);
+    void handleCompleteWord(std::uint64_t hash);
+    void AddWord(const std::u16string_view &word, Lookup lookup, std::uint64_t hash);
 
     RunState &m_state;
     Hooks m_hooks;
@@ -61,6 +61,15 @@ private:
     // spare units; position i starts at m_starts[i - 1] and ends at m_starts[i].
     std::u16string m_characters;
     std::array<std::uint32_t, 9> m_starts{};
+    // For position i, WordStore::hashOf its character and
+    // WordStore::hashScaleOf its units.
+    std::array<std::uint64_t, 9> m_characterHashes{};
+    std::array<std::uint64_t, 9> m_characterScales{};
+    // Element L holds WordStore::hashOf the current prefix of L characters,
+    // carried along so that the store never reads a word back to hash it:
+    // its units were written a moment before, and reading them back would
+    // wait for those writes.
+    std::array<std::uint64_t, 9> m_prefixHashes{};
     // Every word of a run has the same units, so the word being built has a
     // buffer of that size, and each call writes its character after its
     // prefix. Spare units follow it, as they do m_characters.

@@ -18,6 +18,12 @@ public:
     // What a slot of the index can number; a run keeps at most 8! words.
     static constexpr std::size_t MaximumRecords = 65535;
 
+    // The index's hash of a text is a polynomial in its UTF-16 units, so a
+    // caller that builds a word piece by piece can carry the hash along:
+    // hashOf(head + tail) == hashOf(head) * hashScaleOf(tail.size()) + hashOf(tail).
+    static std::uint64_t hashOf(std::u16string_view text);
+    static std::uint64_t hashScaleOf(std::size_t units);
+
     WordStore() = default;
     // Empty and open, like a new store, on the memory of an earlier run's
     // words: filling that capacity again takes no fresh pages from the heap.
@@ -26,11 +32,39 @@ public:
     // Room for a run's words, so that filling the store never reallocates.
     void reserve(std::size_t words, std::size_t unitsPerWord);
 
-    std::int32_t recordCount() const;
+    std::int32_t recordCount() const
+    {
+        requireOpen();
+        return static_cast<std::int32_t>(m_words.size());
+    }
     bool contains(std::u16string_view word) const;
-    void append(std::u16string_view word);
+
+    // Called for every word of a run, so defined here, where the engine's
+    // calls inline them.
+    void append(std::u16string_view word)
+    {
+        requireOpen();
+        requireRoom();
+        m_words.append(word);
+    }
+
     // The lookup and the append in one probe; false when the word was there.
-    bool appendIfAbsent(std::u16string_view word);
+    bool appendIfAbsent(std::u16string_view word) { return appendIfAbsent(word, hashOf(word)); }
+    // The same, with the word's hashOf() already known.
+    bool appendIfAbsent(std::u16string_view word, std::uint64_t hash)
+    {
+        requireOpen();
+        indexNewRecords();
+        const std::size_t slot = slotOf(word, hash);
+        if (m_slots[slot] != EmptySlot)
+            return false;
+        requireRoom();
+        m_words.append(word);
+        m_slots[slot] = static_cast<std::uint16_t>(m_words.size());
+        ++m_indexedRecords;
+        return true;
+    }
+
     std::u16string_view word(std::size_t record) const;
 
     template <typename Visit>
@@ -53,10 +87,38 @@ public:
 private:
     static constexpr std::uint16_t EmptySlot = 0;
 
-    void requireOpen() const;
-    void requireRoom() const;
-    std::size_t slotOf(std::u16string_view word) const;
-    void indexNewRecords() const;
+    void requireOpen() const
+    {
+        if (!m_open)
+            abortWith("WordStore: used after close\n");
+    }
+    void requireRoom() const
+    {
+        if (m_words.size() >= MaximumRecords)
+            abortWith("WordStore: more words than the index can number\n");
+    }
+    [[noreturn]] static void abortWith(const char *message);
+
+    // The slot that holds the word, or the empty slot where it would go.
+    std::size_t slotOf(std::u16string_view word, std::uint64_t hash) const
+    {
+        // The polynomial's low bits see only the units' low bits: mix the
+        // high ones down before masking.
+        constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15ull;
+        hash *= Multiplier;
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+        while (m_slots[slot] != EmptySlot && !m_words.holds(m_slots[slot] - 1, word))
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    // Brings the index up to the last record, with room for one more.
+    void indexNewRecords() const
+    {
+        if ((m_words.size() + 1) * 2 > m_slots.size() || m_indexedRecords < m_words.size())
+            indexRecordsSinceLastLookup();
+    }
+    void indexRecordsSinceLastLookup() const;
     void rebuildIndex(std::size_t slotCount) const;
     void indexRecord(std::size_t record) const;
 

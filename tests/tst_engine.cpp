@@ -119,6 +119,9 @@ void EngineTest::agreesWithStandardOrder_data()
     const QString shorter = QString("e") + QString(QChar(0x0323)).repeated(20);
     QTest::newRow("piled marks excluding") << QStringList{piled, "B", shorter, piled, "😀"} << true;
     QTest::newRow("piled marks keeping") << QStringList{shorter, piled, "x", shorter} << false;
+    // Different characters that spell the same word: only the text counts.
+    QTest::newRow("one word spelt two ways") << QStringList{"a", "b", "ab"} << true;
+    QTest::newRow("a lone mark spelt two ways") << QStringList{"\u0301", "e", "e\u0301"} << true;
     QTest::newRow("eight piled characters") << QStringList{piled, shorter, piled, shorter, piled, shorter, "A", "A"}
                                             << true;
 }
