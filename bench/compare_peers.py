@@ -34,13 +34,15 @@ def name(text, exclude):
     return f"{text}/{'exclude' if exclude else 'all'}"
 
 
-# Each peer makes the list of words as strings; None where it cannot do the
+# Each peer makes the words as strings, in a list or, for itertools with
+# exclusion, in the dict that keeps them; None where it cannot do the
 # job (the two multiset tools only ever give distinct words). The order
 # is itertools' and ours, positions in lexicographic order; the multiset
 # tools give the distinct words in sorted order instead.
 def itertools_words(text, exclude):
     words = map("".join, itertools.permutations(text))
-    return list(dict.fromkeys(words)) if exclude else list(words)
+    # The dict is the store: it keeps the first of equal words, in order.
+    return dict.fromkeys(words) if exclude else list(words)
 
 
 def more_itertools_words(text, exclude):
@@ -158,8 +160,8 @@ def main():
               + "".join(f"{q:>13}" for q in quotients))
     print("(medians of the repetitions; engine: vorteno's generator and store with a yield that does nothing;\n"
           " window: the whole run from the click on Calcola to the final count; floor: std::next_permutation\n"
-          " writing every word into one buffer; it: itertools.permutations with dict.fromkeys (a list where\n"
-          " repeats are kept), mi: more_itertools.distinct_permutations, sy: sympy's multiset_permutations;\n"
+          " writing every word into one buffer; it: dict.fromkeys(map(''.join, itertools.permutations(w)))\n"
+          " (a list where repeats are kept), mi: more_itertools.distinct_permutations, sy: sympy's multiset_permutations;\n"
           " a ratio above 1x: vorteno is that many times faster.\n"
           " more_itertools and sympy list only distinct words, so they skip the n! arrangements that\n"
           " vorteno counts and yields at, and they give the words in sorted order.)")
