@@ -11,7 +11,10 @@ void WordRecords::reserve(std::size_t words, std::size_t unitsPerWord)
 
 void WordRecords::growTo(std::size_t units)
 {
-    auto grown = std::make_unique_for_overwrite<char16_t[]>(units);
+    // Zero-filled, so that the pages are the process's from here on: room
+    // reserved at a quiet moment spares the run that fills it the cost of
+    // fresh pages.
+    auto grown = std::make_unique<char16_t[]>(units);
     std::copy_n(m_units.get(), m_used, grown.get());
     m_units = std::move(grown);
     m_capacity = units;

@@ -95,7 +95,6 @@ private:
     std::u16string_view variableWidthRecord(std::size_t record) const;
     void recordEndsOfFixedWidth();
 
-    // Left uninitialised: every unit is written before it is read.
     std::unique_ptr<char16_t[]> m_units;
     std::size_t m_capacity = 0; // units
     std::size_t m_used = 0; // units

@@ -71,6 +71,8 @@ Form1::Form1(QWidget *parent)
 
     keepOptionGroupTabStopAtSelection();
     ui->txtString->setFocus();
+    // After the window's first paint, while the user has yet to type.
+    QTimer::singleShot(0, this, &Form1::prepareFirstRun);
 }
 
 Form1::~Form1() = default;
@@ -106,6 +108,15 @@ std::optional<std::vector<std::u16string>> Form1::acceptedText()
         ui->txtString->clear();
     ui->txtString->setFocus();
     return std::nullopt;
+}
+
+// Later runs reuse the memory of the words List1 shows; the first has none
+// to reuse, and fresh pages cost it more than its words do. Room for eight
+// characters of one unit each, the run most texts make, is taken up front.
+void Form1::prepareFirstRun()
+{
+    constexpr std::size_t MostCharacters = 8;
+    m_words.reserveWords(static_cast<std::size_t>(permutationCount(MostCharacters)), MostCharacters);
 }
 
 void Form1::beginRun(std::vector<std::u16string> characters)

@@ -44,6 +44,7 @@ protected:
 private:
     void compute();
     std::optional<std::vector<std::u16string>> acceptedText();
+    void prepareFirstRun();
     void beginRun(std::vector<std::u16string> characters);
     bool generate();
     void endRun();

@@ -26,6 +26,11 @@ WordRecords WordListModel::takeWords()
     return words;
 }
 
+void WordListModel::reserveWords(std::size_t words, std::size_t unitsPerWord)
+{
+    m_words.reserve(words, unitsPerWord);
+}
+
 QModelIndex WordListModel::index(int row, int column, const QModelIndex &parent) const
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_words.size() || column != 0 || parent.isValid())

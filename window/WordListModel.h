@@ -20,6 +20,8 @@ public:
     void clear();
     // The memory of the words shown until now; the list is left empty.
     WordRecords takeWords();
+    // Room for that many words, taken now: what the list shows is unchanged.
+    void reserveWords(std::size_t words, std::size_t unitsPerWord);
 
     // The view asks for an index of every row when it lays the list out:
     // answered here without the base class's further virtual calls.
