@@ -26,7 +26,6 @@ void WordRecords::appendAnyWord(std::u16string_view word)
         m_width = word.size();
     else if (isFixedWidth() && word.size() != m_width)
         recordEndsOfFixedWidth();
-    m_fixedWidth = isFixedWidth() ? m_width : NoWidth;
     if (m_used + word.size() > m_capacity)
         growTo(std::max(m_used + word.size(), m_capacity * 2));
     std::copy_n(word.data(), word.size(), m_units.get() + m_used);
@@ -48,7 +47,6 @@ void WordRecords::clear()
     m_used = 0;
     m_ends.clear();
     m_width = 0;
-    m_fixedWidth = NoWidth;
     m_count = 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -20,9 +21,9 @@ public:
     void append(std::u16string_view word)
     {
         // A run's words all take this way: no call, no reallocation.
-        if (word.size() == m_fixedWidth && m_used + m_fixedWidth <= m_capacity) {
-            copyUnits(m_units.get() + m_used, word.data(), m_fixedWidth);
-            m_used += m_fixedWidth;
+        if (m_count > 0 && isFixedWidth() && word.size() == m_width && m_used + m_width <= m_capacity) {
+            std::copy_n(word.data(), m_width, m_units.get() + m_used);
+            m_used += m_width;
             ++m_count;
             return;
         }
@@ -51,26 +52,9 @@ public:
     }
 
 private:
-    // Short words move and compare in a few fixed-size steps, which the
-    // compiler inlines; a call of memcpy or memcmp would cost more than a
-    // word of eight units.
-    static void copyUnits(char16_t *target, const char16_t *source, std::size_t units)
-    {
-        std::size_t bytes = units * sizeof(char16_t);
-        char *to = reinterpret_cast<char *>(target);
-        const char *from = reinterpret_cast<const char *>(source);
-        for (; bytes >= sizeof(std::uint64_t); to += sizeof(std::uint64_t), from += sizeof(std::uint64_t), bytes -= sizeof(std::uint64_t))
-            std::memcpy(to, from, sizeof(std::uint64_t));
-        if (bytes >= sizeof(std::uint32_t)) {
-            std::memcpy(to, from, sizeof(std::uint32_t));
-            to += sizeof(std::uint32_t);
-            from += sizeof(std::uint32_t);
-            bytes -= sizeof(std::uint32_t);
-        }
-        if (bytes > 0)
-            std::memcpy(to, from, sizeof(char16_t));
-    }
-
+    // Only equality matters here, so bytes compare as well as units. Eight at
+    // a time, in moves of a fixed size that the compiler inlines: a call of
+    // memcmp costs more than comparing a short word.
     static bool equalUnits(const char16_t *left, const char16_t *right, std::size_t units)
     {
         std::size_t bytes = units * sizeof(char16_t);
@@ -87,8 +71,6 @@ private:
         return bytes == 0 || std::memcmp(a, b, bytes) == 0;
     }
 
-    static constexpr std::size_t NoWidth = ~std::size_t{0};
-
     bool isFixedWidth() const { return m_ends.empty(); }
     void appendAnyWord(std::u16string_view word);
     void growTo(std::size_t units);
@@ -99,8 +81,6 @@ private:
     std::size_t m_capacity = 0; // units
     std::size_t m_used = 0; // units
     std::size_t m_width = 0;
-    // m_width while every record has it, and no word's size otherwise.
-    std::size_t m_fixedWidth = NoWidth;
     std::size_t m_count = 0;
     std::vector<std::uint32_t> m_ends; // end of each record in m_units, once widths differ
 };
