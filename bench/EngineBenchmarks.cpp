@@ -12,20 +12,27 @@
 
 namespace {
 
+// The memory a window keeps from one run's store for the next.
+struct RecycledMemory
+{
+    WordRecords words;
+    WordStore::IndexMemory index;
+};
+
 // A whole run as the window starts it, with a yield that does nothing. Like
 // the window, it builds the store on the memory of the previous run's.
-std::int32_t runEngine(const Workload &workload, WordRecords &recycled)
+std::int32_t runEngine(const Workload &workload, RecycledMemory &recycled)
 {
     RunState state;
     state.strWord = workload.characters();
     state.bytUsed.assign(state.strWord.size(), 0);
-    state.rsWords = std::make_unique<WordStore>(std::move(recycled));
+    state.rsWords = std::make_unique<WordStore>(std::move(recycled.words), std::move(recycled.index));
     const bool excludes = workload.excludesDuplicates;
     Permutations permutations(state, {[excludes] { return excludes; }, [] { return true; }});
     permutations.run();
     benchmark::DoNotOptimize(state.rsWords->word(0).data());
-    recycled = state.rsWords->takeWords();
-    state.rsWords->close();
+    recycled.words = state.rsWords->takeWords();
+    recycled.index = state.rsWords->close();
     return state.lngFound;
 }
 
@@ -38,7 +45,7 @@ void checkFound(benchmark::State &state, std::int32_t found, std::int32_t expect
 void measureEngine(benchmark::State &state, const Workload &workload)
 {
     std::int32_t found = 0;
-    WordRecords recycled;
+    RecycledMemory recycled;
     for (auto _ : state)
         found = runEngine(workload, recycled);
     checkFound(state, found, workload.expectedFound());
@@ -108,7 +115,7 @@ void EngineBenchmarks::registerAll()
 
 std::optional<double> EngineBenchmarks::secondsOfFirstRun(const Workload &workload)
 {
-    WordRecords fresh;
+    RecycledMemory fresh;
     const auto start = std::chrono::steady_clock::now();
     const std::int32_t found = runEngine(workload, fresh);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
@@ -119,6 +126,6 @@ std::optional<double> EngineBenchmarks::secondsOfFirstRun(const Workload &worklo
 
 PeakMemory EngineBenchmarks::peakMemoryOfOneRun(const Workload &workload)
 {
-    WordRecords recycled;
+    RecycledMemory recycled;
     return measurePeakMemory([&] { runEngine(workload, recycled); });
 }

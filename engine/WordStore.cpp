@@ -39,10 +39,20 @@ std::uint64_t WordStore::hashScaleOf(std::size_t units)
     return scale;
 }
 
-WordStore::WordStore(WordRecords recycledWords)
+WordStore::IndexMemory WordStore::indexMemoryFor(std::size_t words)
+{
+    // Filled, not only reserved, so that the pages are the process's.
+    IndexMemory memory(slotCountFor(words), EmptySlot);
+    memory.clear();
+    return memory;
+}
+
+WordStore::WordStore(WordRecords recycledWords, IndexMemory recycledIndex)
     : m_words(std::move(recycledWords))
+    , m_slots(std::move(recycledIndex))
 {
     m_words.clear();
+    m_slots.clear();
 }
 
 void WordStore::reserve(std::size_t words, std::size_t unitsPerWord)
@@ -108,10 +118,11 @@ WordRecords WordStore::takeWords()
     return std::exchange(m_words, {});
 }
 
-void WordStore::close()
+WordStore::IndexMemory WordStore::close()
 {
     requireOpen();
     m_open = false;
-    std::vector<std::uint16_t>().swap(m_slots);
+    m_slots.clear();
     m_indexedRecords = 0;
+    return std::exchange(m_slots, {});
 }

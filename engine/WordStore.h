@@ -24,10 +24,15 @@ public:
     static std::uint64_t hashOf(std::u16string_view text);
     static std::uint64_t hashScaleOf(std::size_t units);
 
+    // The index's memory, handed from a closed store to the next one.
+    using IndexMemory = std::vector<std::uint16_t>;
+    // Memory for the index of a store of that many words, its pages taken now.
+    static IndexMemory indexMemoryFor(std::size_t words);
+
     WordStore() = default;
     // Empty and open, like a new store, on the memory of an earlier run's
-    // words: filling that capacity again takes no fresh pages from the heap.
-    explicit WordStore(WordRecords recycledWords);
+    // words and index: filling that capacity again takes no fresh pages.
+    explicit WordStore(WordRecords recycledWords, IndexMemory recycledIndex = {});
 
     // Room for a run's words, so that filling the store never reallocates.
     void reserve(std::size_t words, std::size_t unitsPerWord);
@@ -81,8 +86,9 @@ public:
 
     bool isOpen() const { return m_open; }
     // A closed store answers nothing, so its index goes at once rather than
-    // with the store.
-    void close();
+    // with the store: to the caller, emptied, for the next store, or freed
+    // with the value returned.
+    IndexMemory close();
 
 private:
     static constexpr std::uint16_t EmptySlot = 0;
@@ -129,6 +135,6 @@ private:
     // bits, so that the index of a whole run stays in the cache. It is
     // brought up to date by the first lookup after an append, so a run that
     // never looks a word up never hashes one.
-    mutable std::vector<std::uint16_t> m_slots;
+    mutable IndexMemory m_slots;
     mutable std::size_t m_indexedRecords = 0;
 };

@@ -33,8 +33,8 @@ private slots:
     void readsTheDuplicateSwitchForEveryWord();
     void storeComparesWordsExactly();
     void storeKeepsOrderAndDuplicatesAcrossGrowth();
-    void storeOnRecycledWordsStartsEmpty_data();
-    void storeOnRecycledWordsStartsEmpty();
+    void storeOnRecycledMemoryStartsEmpty_data();
+    void storeOnRecycledMemoryStartsEmpty();
     void closedStoreRefusesEveryUse_data();
     void closedStoreRefusesEveryUse();
     void fullStoreRefusesOneWordMore_data();
@@ -277,7 +277,7 @@ void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
     QVERIFY(!store.isOpen());
 }
 
-void EngineTest::storeOnRecycledWordsStartsEmpty_data()
+void EngineTest::storeOnRecycledMemoryStartsEmpty_data()
 {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
@@ -293,9 +293,9 @@ void EngineTest::storeOnRecycledWordsStartsEmpty_data()
                                                  << QStringList{"XYZ", "A"};
 }
 
-// A run's store is built on the memory of the last one's words: nothing of
-// them may show through, neither in the lookup nor in the read-back.
-void EngineTest::storeOnRecycledWordsStartsEmpty()
+// A run's store is built on the memory of the last one's words and index:
+// nothing of them may show through, neither in the lookup nor in the read-back.
+void EngineTest::storeOnRecycledMemoryStartsEmpty()
 {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
@@ -305,7 +305,8 @@ void EngineTest::storeOnRecycledWordsStartsEmpty()
     for (const QString &word : before)
         first.appendIfAbsent(word.toStdU16String());
 
-    WordStore second(first.takeWords());
+    WordRecords firstWords = first.takeWords();
+    WordStore second(std::move(firstWords), first.close());
     QVERIFY(second.isOpen());
     QCOMPARE(second.recordCount(), 0);
     for (const QString &word : before)

@@ -6,11 +6,13 @@
 #include "FilterDigitKey.h"
 #include "Permutations.h"
 #include "TypedCharacterCode.h"
+#include "UserCharacters.h"
 #include "WordListMenu.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -110,13 +112,19 @@ std::optional<std::vector<std::u16string>> Form1::acceptedText()
     return std::nullopt;
 }
 
-// Later runs reuse the memory of the words List1 shows; the first has none
-// to reuse, and fresh pages cost it more than its words do. Room for eight
-// characters of one unit each, the run most texts make, is taken up front.
+// Later runs reuse the memory of the words List1 shows and of the last
+// index; the first has none to reuse, and fresh pages cost it more than its
+// words do. Room for eight characters of one unit each, the run most texts
+// make, is taken up front, and so are ICU's character rules.
 void Form1::prepareFirstRun()
 {
     constexpr std::size_t MostCharacters = 8;
-    m_words.reserveWords(static_cast<std::size_t>(permutationCount(MostCharacters)), MostCharacters);
+    const auto mostWords = static_cast<std::size_t>(permutationCount(MostCharacters));
+    m_words.reserveWords(mostWords, MostCharacters);
+    m_indexMemory = WordStore::indexMemoryFor(mostWords);
+    prepareUserCharacters();
+    // Loads the list's font, which nothing uses before the first word.
+    QFontMetrics(ui->List1->font()).height();
 }
 
 void Form1::beginRun(std::vector<std::u16string> characters)
@@ -131,8 +139,9 @@ void Form1::beginRun(std::vector<std::u16string> characters)
     m_run.strWord = std::move(characters);
     m_run.bytUsed.assign(m_run.strWord.size(), 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // On the memory of the words List1 showed, so that a run takes no fresh pages.
-    m_run.rsWords = std::make_unique<WordStore>(m_words.takeWords());
+    // On the memory of the words List1 showed and of the last run's index,
+    // so that a run takes no fresh pages.
+    m_run.rsWords = std::make_unique<WordStore>(m_words.takeWords(), std::move(m_indexMemory));
     Timer1->start();
     ui->lblPermuts->setText(QStringLiteral("Numero di Vorteno = ")
                             + QString::number(permutationCount(m_run.strWord.size())));
@@ -157,7 +166,7 @@ void Form1::endRun()
     ui->lblRésultat->repaint();
     ui->List1->hide();
     m_words.setWords(m_run.rsWords->takeWords());
-    m_run.rsWords->close();
+    m_indexMemory = m_run.rsWords->close();
     ui->List1->show();
     ShowFoundCount();
     QApplication::restoreOverrideCursor();

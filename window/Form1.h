@@ -63,6 +63,8 @@ private:
 
     std::unique_ptr<Ui::Form1> ui;
     WordListModel m_words;
+    // Between runs, the memory of the last run's index, for the next one.
+    WordStore::IndexMemory m_indexMemory;
     QTimer *Timer1;
     RunState m_run;
     QElapsedTimer m_sinceEvents;

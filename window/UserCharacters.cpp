@@ -8,17 +8,37 @@
 #include <cstdlib>
 #include <memory>
 
+namespace {
+
+// Making a break iterator loads its rules, which costs far more than
+// splitting a short text; a clone shares the rules that this one loaded.
+const icu::BreakIterator &characterRules()
+{
+    static const std::unique_ptr<const icu::BreakIterator> rules = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<const icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) {
+            std::fprintf(stderr, "vorteno: ICU has no character break rules (%s)\n", u_errorName(status));
+            std::abort();
+        }
+        return made;
+    }();
+    return *rules;
+}
+
+} // namespace
+
+void prepareUserCharacters()
+{
+    characterRules();
+}
+
 std::vector<std::u16string> userCharacters(const QString &text)
 {
     // ICU, not QTextBoundaryFinder: Qt 6.4 tears a flag that follows an
     // emoji, ICU follows Unicode's rules to the letter.
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> boundaries(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
-        std::fprintf(stderr, "vorteno: ICU has no character break rules (%s)\n", u_errorName(status));
-        std::abort();
-    }
+    const std::unique_ptr<icu::BreakIterator> boundaries(characterRules().clone());
     const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
     // Read-only alias: the text is not copied.
     const icu::UnicodeString unicode(false, units, static_cast<int32_t>(text.size()));

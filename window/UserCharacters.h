@@ -9,3 +9,6 @@
 // The text split into user-perceived characters (grapheme clusters), so that
 // a surrogate pair or a letter with its combining marks stays one character.
 std::vector<std::u16string> userCharacters(const QString &text);
+
+// Loads what the split needs, so that the first split costs no more than the next.
+void prepareUserCharacters();
