@@ -115,7 +115,7 @@ std::optional<std::vector<std::u16string>> Form1::acceptedText()
 // Later runs reuse the memory of the words List1 shows and of the last
 // index; the first has none to reuse, and fresh pages cost it more than its
 // words do. Room for eight characters of one unit each, the run most texts
-// make, is taken up front, and so are ICU's character rules.
+// make, is taken up front, and so are ICU's character rules and the list's font.
 void Form1::prepareFirstRun()
 {
     constexpr std::size_t MostCharacters = 8;
@@ -123,8 +123,9 @@ void Form1::prepareFirstRun()
     m_words.reserveWords(mostWords, MostCharacters);
     m_indexMemory = WordStore::indexMemoryFor(mostWords);
     prepareUserCharacters();
-    // Loads the list's font, which nothing uses before the first word.
-    QFontMetrics(ui->List1->font()).height();
+    // Nothing uses the list's font before its first word: loading it and
+    // its shaper takes a text, and any will do.
+    QFontMetrics(ui->List1->font()).boundingRect(QStringLiteral("A"));
 }
 
 void Form1::beginRun(std::vector<std::u16string> characters)
