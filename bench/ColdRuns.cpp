@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::string_view Flag = "--cold_run=";
 // Each start of the program costs far more than the run it times.
-constexpr int RunsPerMeasurement = 5;
+constexpr std::size_t RunsPerMeasurement = 5;
 
 struct ColdRun
 {
@@ -55,15 +56,25 @@ std::optional<double> secondsInFreshProcess(const std::string &benchmark)
     return seconds;
 }
 
+// The median of a few fresh processes: on a busy machine one start in
+// several takes twice as long as the others, and a mean of a few would
+// move with each of them. The repeated runs average hundreds of runs, so
+// theirs barely do.
 void measureColdRun(benchmark::State &state, const std::string &benchmark)
 {
     for (auto _ : state) {
-        const std::optional<double> seconds = secondsInFreshProcess(benchmark);
-        if (!seconds) {
-            state.SkipWithError("the run in a fresh process failed or found the wrong words");
-            break;
+        std::vector<double> seconds;
+        for (std::size_t run = 0; run < RunsPerMeasurement; ++run) {
+            const std::optional<double> runSeconds = secondsInFreshProcess(benchmark);
+            if (!runSeconds) {
+                state.SkipWithError("the run in a fresh process failed or found the wrong words");
+                return;
+            }
+            seconds.push_back(*runSeconds);
         }
-        state.SetIterationTime(*seconds);
+        const auto median = seconds.begin() + RunsPerMeasurement / 2;
+        std::nth_element(seconds.begin(), median, seconds.end());
+        state.SetIterationTime(*median);
     }
 }
 
@@ -101,6 +112,6 @@ void ColdRuns::registerAll()
         benchmark::RegisterBenchmark(coldName(run.benchmark).c_str(), measureColdRun, run.benchmark)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(RunsPerMeasurement);
+            ->Iterations(1);
     }
 }
