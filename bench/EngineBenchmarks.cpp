@@ -12,24 +12,14 @@
 
 namespace {
 
-// The memory a window keeps from one run's store for the next.
-struct RecycledMemory
-{
-    WordRecords words;
-    WordStore::IndexMemory index;
-};
-
 // A whole run as the window starts it, with a yield that does nothing. Like
 // the window, it builds the store on the memory of the previous run's.
 std::int32_t runEngine(const Workload &workload, RecycledMemory &recycled)
 {
     RunState state;
-    state.strWord = workload.characters();
-    state.bytUsed.assign(state.strWord.size(), 0);
-    state.rsWords = std::make_unique<WordStore>(std::move(recycled.words), std::move(recycled.index));
     const bool excludes = workload.excludesDuplicates;
-    Permutations permutations(state, {[excludes] { return excludes; }, [] { return true; }});
-    permutations.run();
+    runPermutations(state, workload.characters(), {[excludes] { return excludes; }, [] { return true; }},
+                    std::move(recycled));
     benchmark::DoNotOptimize(state.rsWords->word(0).data());
     recycled.words = state.rsWords->takeWords();
     recycled.index = state.rsWords->close();

@@ -14,9 +14,6 @@ struct RunState
     // The text being permuted, one user-perceived character per element, so
     // that a surrogate pair or a combining mark is never torn apart.
     std::vector<std::u16string> strWord;
-    // Element k (k >= 1) holds the 1-based position of the character at place
-    // k of the current prefix; element 0 is never used.
-    std::vector<std::uint8_t> bytUsed;
     std::unique_ptr<WordStore> rsWords;
     std::int32_t lngFound = 0;
     std::int32_t lngTotal = 0;

@@ -7,47 +7,44 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 // Words kept one after another in one buffer, in the order they came.
 // Every word of a run has the same number of UTF-16 units, so a record sits
-// at its number times that width and needs no end offset; ends are kept only
-// once a word of another width arrives.
+// at its number times that width and needs no end offset.
 class WordRecords
 {
 public:
     void reserve(std::size_t words, std::size_t unitsPerWord);
 
+    // Whether the word has the records' width: the first word sets it.
+    bool fits(std::u16string_view word) const { return m_count == 0 || word.size() == m_width; }
+
+    // Takes only a word that fits().
     void append(std::u16string_view word)
     {
         // A run's words all take this way: no call, no reallocation.
-        if (m_count > 0 && isFixedWidth() && word.size() == m_width && m_used + m_width <= m_capacity) {
-            std::copy_n(word.data(), m_width, m_units.get() + m_used);
-            m_used += m_width;
-            ++m_count;
+        if (m_count == 0 || m_used + m_width > m_capacity) {
+            appendFirstOrGrow(word);
             return;
         }
-        appendAnyWord(word);
+        std::copy_n(word.data(), m_width, m_units.get() + m_used);
+        m_used += m_width;
+        ++m_count;
     }
 
     // Forgets every word and keeps the memory for the next ones.
     void clear();
 
     std::size_t size() const { return m_count; }
-    bool empty() const { return m_count == 0; }
 
     std::u16string_view operator[](std::size_t record) const
     {
-        if (isFixedWidth())
-            return std::u16string_view(m_units.get() + record * m_width, m_width);
-        return variableWidthRecord(record);
+        return std::u16string_view(m_units.get() + record * m_width, m_width);
     }
 
     // True when the record holds exactly this word.
     bool holds(std::size_t record, std::u16string_view word) const
     {
-        if (!isFixedWidth())
-            return variableWidthRecord(record) == word;
         return word.size() == m_width && equalUnits(m_units.get() + record * m_width, word.data(), m_width);
     }
 
@@ -71,16 +68,12 @@ private:
         return bytes == 0 || std::memcmp(a, b, bytes) == 0;
     }
 
-    bool isFixedWidth() const { return m_ends.empty(); }
-    void appendAnyWord(std::u16string_view word);
+    void appendFirstOrGrow(std::u16string_view word);
     void growTo(std::size_t units);
-    std::u16string_view variableWidthRecord(std::size_t record) const;
-    void recordEndsOfFixedWidth();
 
     std::unique_ptr<char16_t[]> m_units;
     std::size_t m_capacity = 0; // units
     std::size_t m_used = 0; // units
     std::size_t m_width = 0;
     std::size_t m_count = 0;
-    std::vector<std::uint32_t> m_ends; // end of each record in m_units, once widths differ
 };

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The words one run keeps, in the order they were kept. A store is open from
-// construction until close(); using a closed store is a programming error.
+// construction until close(); using a closed store, or appending a word of
+// another width (in UTF-16 units) than the first, is a programming error.
 // A hash index over the records makes a lookup cost O(1) on average instead
 // of a scan of every record.
 class WordStore
@@ -49,7 +50,7 @@ public:
     void append(std::u16string_view word)
     {
         requireOpen();
-        requireRoom();
+        requireRoom(word);
         m_words.append(word);
     }
 
@@ -63,7 +64,7 @@ public:
         const std::size_t slot = slotOf(word, hash);
         if (m_slots[slot] != EmptySlot)
             return false;
-        requireRoom();
+        requireRoom(word);
         m_words.append(word);
         m_slots[slot] = static_cast<std::uint16_t>(m_words.size());
         ++m_indexedRecords;
@@ -98,10 +99,12 @@ private:
         if (!m_open)
             abortWith("WordStore: used after close\n");
     }
-    void requireRoom() const
+    void requireRoom(std::u16string_view word) const
     {
         if (m_words.size() >= MaximumRecords)
             abortWith("WordStore: more words than the index can number\n");
+        if (!m_words.fits(word))
+            abortWith("WordStore: a word of another width than the first\n");
     }
     [[noreturn]] static void abortWith(const char *message);
 

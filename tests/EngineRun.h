@@ -39,15 +39,11 @@ struct EngineRun
                         std::function<bool(std::int32_t yield)> yield = {})
     {
         RunState state;
-        state.strWord = std::move(text);
-        state.bytUsed.assign(state.strWord.size(), 0);
-        state.rsWords = std::make_unique<WordStore>();
         EngineRun run;
-        Permutations permutations(state, {
+        run.finished = runPermutations(state, std::move(text), {
             [exclude] { return exclude; },
             [&] { ++run.yields; return yield ? yield(run.yields) : true; },
         });
-        run.finished = permutations.run();
         state.rsWords->forEachWord([&](std::u16string_view w) {
             run.words << QString::fromUtf16(w.data(), static_cast<qsizetype>(w.size()));
         });

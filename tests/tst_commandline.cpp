@@ -41,6 +41,9 @@ QProcessEnvironment CommandLineTest::terminal()
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+    // A desktop session has one; without it, a window's program warns.
+    static const QTemporaryDir runtime;
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
     environment.insert("LANG", "C");
     environment.remove("LC_ALL");
     environment.remove("LC_MESSAGES");
@@ -98,7 +101,6 @@ void CommandLineTest::listsTheWordsAsTheEngineDoes_data()
     QTest::newRow("eight characters, kept, short options") << QStringList{"-e", "-d", "ABCDEFGH"} << eight << false;
     QTest::newRow("short options together") << QStringList{"-ed", "AAB"} << QStringList{"A", "A", "B"} << false;
     QTest::newRow("word first") << QStringList{"AAB", "-e"} << QStringList{"A", "A", "B"} << true;
-    QTest::newRow("after a window option") << QStringList{"-platform", "xcb", "-e", "AB"} << QStringList{"A", "B"} << true;
 }
 
 void CommandLineTest::listsTheWordsAsTheEngineDoes()
@@ -126,12 +128,22 @@ void CommandLineTest::refusesWhatItCannotList_data()
     QTest::newRow("eight characters over the bound on units")
         << QStringList{"-e", QString("E") + QString(200, QChar(0x0301))}
         << "Puoi inserire fino a un massimo di otto caratteri!";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << "Opzione sconosciuta 'bogus'.";
+    // What Qt does not take for the window is refused by the window's program
+    // as the command line refuses it.
+    QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--bogus"}
+                                    << "Opzione sconosciuta 'bogus'.";
+    QTest::newRow("option Qt 6 no longer reads") << QStringList{"-platform", "offscreen", "-sync"}
+                                                 << "Opzione sconosciuta 'sync'.";
+    // Without a list of Qt's options, a window option's value could not be
+    // told from the word: on the command line they are refused.
+    QTest::newRow("window option on the command line") << QStringList{"-platform", "xcb", "-e", "AB"}
+                                                       << "Opzione sconosciuta 'platform'.";
     QTest::newRow("unknown option with a word") << QStringList{"-e", "-x", "ROMA"} << "Opzione sconosciuta 'x'.";
     QTest::newRow("value given to a switch") << QStringList{"--elenco=ROMA"} << "Valore non previsto dopo '--elenco'.";
     QTest::newRow("no word") << QStringList{"--elenco"} << "Manca la parola: vorteno --elenco PAROLA";
     QTest::newRow("two words") << QStringList{"--elenco", "ROMA", "AMOR"} << "Una parola sola: vorteno --elenco PAROLA";
-    QTest::newRow("a word alone") << QStringList{"ROMA"} << "Per scrivere le permutazioni: vorteno --elenco PAROLA";
+    QTest::newRow("a word alone") << QStringList{"-platform", "offscreen", "ROMA"}
+                                  << "Per scrivere le permutazioni: vorteno --elenco PAROLA";
     QTest::newRow("doppioni alone") << QStringList{"--doppioni", "ROMA"}
                                     << "Per scrivere le permutazioni: vorteno --elenco PAROLA";
 }

@@ -39,6 +39,8 @@ private slots:
     void closedStoreRefusesEveryUse();
     void fullStoreRefusesOneWordMore_data();
     void fullStoreRefusesOneWordMore();
+    void storeRefusesAWordOfAnotherWidth_data();
+    void storeRefusesAWordOfAnotherWidth();
 };
 
 void EngineTest::producesWordsInPositionOrder_data()
@@ -174,13 +176,9 @@ void EngineTest::yieldsOncePerCallAfterItsChildren()
     expectedYieldTrace(n, 0, expectedTotal, expected);
 
     RunState state;
-    state.strWord = EngineRun::characters(QString("ABCDEFGH").left(n));
-    state.bytUsed.assign(state.strWord.size(), 0);
-    state.rsWords = std::make_unique<WordStore>();
     std::vector<std::int32_t> trace;
-    Permutations permutations(state, {[] { return true; },
-                                      [&] { trace.push_back(state.lngTotal); return true; }});
-    QVERIFY(permutations.run());
+    QVERIFY(runPermutations(state, EngineRun::characters(QString("ABCDEFGH").left(n)),
+                            {[] { return true; }, [&] { trace.push_back(state.lngTotal); return true; }}));
 
     QCOMPARE(int(trace.size()), calls);
     QVERIFY(trace == expected);
@@ -225,12 +223,9 @@ void EngineTest::keepsClustersWhole()
 void EngineTest::readsTheDuplicateSwitchForEveryWord()
 {
     RunState state;
-    state.strWord = EngineRun::characters(QString("AAB"));
-    state.bytUsed.assign(3, 0);
-    state.rsWords = std::make_unique<WordStore>();
     int reads = 0;
-    Permutations permutations(state, {[&] { ++reads; return true; }, [] { return true; }});
-    QVERIFY(permutations.run());
+    QVERIFY(runPermutations(state, EngineRun::characters(QString("AAB")),
+                            {[&] { ++reads; return true; }, [] { return true; }}));
     QCOMPARE(reads, 6);
 }
 
@@ -240,14 +235,14 @@ void EngineTest::storeComparesWordsExactly()
     QCOMPARE(store.recordCount(), 0);
     QVERIFY(!store.contains(u"ROMA"));
     store.append(u"ROMA");
-    store.append(u"A'B");
+    store.append(u"A'BC");
     QCOMPARE(store.recordCount(), 2);
     QVERIFY(store.contains(u"ROMA"));
-    QVERIFY(store.contains(u"A'B"));
+    QVERIFY(store.contains(u"A'BC"));
     QVERIFY(!store.contains(u"roma"));
     QVERIFY(!store.contains(u"ROM"));
     QVERIFY(!store.contains(u"ROMAA"));
-    QVERIFY(!store.contains(u"AB"));
+    QVERIFY(!store.contains(u"ABC'"));
     QVERIFY(!store.contains(u""));
 
     QVERIFY(!store.appendIfAbsent(u"ROMA"));
@@ -262,7 +257,7 @@ void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
     WordStore store;
     std::vector<std::u16string> expected;
     for (int i = 0; i < 3000; ++i) {
-        const std::u16string word = QString::number(i % 1000).toStdU16String();
+        const std::u16string word = QString::number(i % 1000).rightJustified(3, '0').toStdU16String();
         store.append(word);
         expected.push_back(word);
     }
@@ -271,8 +266,9 @@ void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
     store.forEachWord([&](std::u16string_view w) { seen.emplace_back(w); });
     QVERIFY(seen == expected);
     for (int i = 0; i < 1000; ++i)
-        QVERIFY(store.contains(QString::number(i).toStdU16String()));
+        QVERIFY(store.contains(QString::number(i).rightJustified(3, '0').toStdU16String()));
     QVERIFY(!store.contains(u"1000"));
+    QVERIFY(!store.contains(u"A00"));
     store.close();
     QVERIFY(!store.isOpen());
 }
@@ -289,8 +285,8 @@ void EngineTest::storeOnRecycledMemoryStartsEmpty_data()
                                              << QStringList{"AMOR", "ROMA"};
     QTest::newRow("narrower words") << QStringList{"ABCDEFGH", "HGFEDCBA"} << QStringList{"AB", "BA", "AB"}
                                     << QStringList{"AB", "BA"};
-    QTest::newRow("after words of mixed widths") << QStringList{"A", "BC", "A"} << QStringList{"XYZ", "A", "XYZ"}
-                                                 << QStringList{"XYZ", "A"};
+    QTest::newRow("wider words") << QStringList{"AB", "BA", "AB"} << QStringList{"WXYZ", "ZYXW", "WXYZ"}
+                                 << QStringList{"WXYZ", "ZYXW"};
 }
 
 // A run's store is built on the memory of the last one's words and index:
@@ -420,6 +416,35 @@ void EngineTest::fullStoreRefusesOneWordMore()
             store.append(u"one more");
     }, "more words than the index can number");
     QVERIFY2(aborted, "a full store took one word more");
+}
+
+void EngineTest::storeRefusesAWordOfAnotherWidth_data()
+{
+    QTest::addColumn<bool>("lookUp");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("append, shorter") << false << "ROM";
+    QTest::newRow("append, longer") << false << "ROMAA";
+    QTest::newRow("append if absent, shorter") << true << "ROM";
+    QTest::newRow("append if absent, longer") << true << "ROMAA";
+}
+
+// Records have the first word's width: a word of another would be read back
+// as pieces of its neighbours.
+void EngineTest::storeRefusesAWordOfAnotherWidth()
+{
+    QFETCH(bool, lookUp);
+    QFETCH(QString, word);
+
+    const bool aborted = abortsTheProgram([&] {
+        WordStore store;
+        store.append(u"ROMA");
+        const std::u16string other = word.toStdU16String();
+        if (lookUp)
+            store.appendIfAbsent(other);
+        else
+            store.append(other);
+    }, "a word of another width than the first");
+    QVERIFY2(aborted, "a store took a word of another width");
 }
 
 QTEST_GUILESS_MAIN(EngineTest)

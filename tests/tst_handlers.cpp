@@ -160,6 +160,7 @@ void HandlersTest::finishesARunWhateverHappensDuringIt()
     QFETCH(QString, textAfterwards);
     QFETCH(QString, permutationsAfterwards);
 
+    bool eventKnown = true;
     form->atYield = [&](int yield) {
         if (yield != atYield)
             return;
@@ -173,10 +174,14 @@ void HandlersTest::finishesARunWhateverHappensDuringIt()
             QTest::mouseClick(ui->chkDoublons, Qt::LeftButton);
         else if (event == "click Calcola")
             QTest::mouseClick(ui->Command1, Qt::LeftButton);
+        else
+            eventKnown = false;
     };
     ui->txtString->setFocus();
     ui->txtString->end(false);
     compute("ROMA", true);
+    // A misspelt event would otherwise pass every row that expects no change.
+    QVERIFY2(eventKnown, qPrintable("unknown event: " + event));
 
     QCOMPARE(form->yields, 41);
     QCOMPARE(ui->listed(), EngineRun::oracle(EngineRun::characters(QString("ROMA")), true));

@@ -90,8 +90,8 @@ void Form1::compute()
     std::optional<std::vector<std::u16string>> characters = acceptedText();
     if (!characters)
         return;
-    beginRun(std::move(*characters));
-    if (!generate()) {
+    beginRun(*characters);
+    if (!generate(std::move(*characters))) {
         // The window was closed at a yield: its store is gone, and so is
         // everything the rest of the run would show.
         QApplication::restoreOverrideCursor();
@@ -128,35 +128,30 @@ void Form1::prepareFirstRun()
     QFontMetrics(ui->List1->font()).boundingRect(QStringLiteral("A"));
 }
 
-void Form1::beginRun(std::vector<std::u16string> characters)
+void Form1::beginRun(const std::vector<std::u16string> &characters)
 {
-    m_run.lngTotal = 0;
-    m_run.lngFound = 0;
     m_focusBeforeRun = focusWidget();
     ui->Command1->setEnabled(false);
     ui->chkDoublons->setEnabled(false);
     m_focusDuringRun = focusWidget();
     m_words.clear();
-    m_run.strWord = std::move(characters);
-    m_run.bytUsed.assign(m_run.strWord.size(), 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // On the memory of the words List1 showed and of the last run's index,
-    // so that a run takes no fresh pages.
-    m_run.rsWords = std::make_unique<WordStore>(m_words.takeWords(), std::move(m_indexMemory));
     Timer1->start();
-    ui->lblPermuts->setText(QStringLiteral("Numero di Vorteno = ")
-                            + QString::number(permutationCount(m_run.strWord.size())));
+    ui->lblPermuts->setText(QStringLiteral("Numero di Vorteno = ") + QString::number(permutationCount(characters.size())));
 }
 
-bool Form1::generate()
+bool Form1::generate(std::vector<std::u16string> characters)
 {
     m_sinceEvents.start();
     m_yieldsSinceClockReading = 0;
-    Permutations permutations(m_run, {
-        [this] { return ui->chkDoublons->isChecked(); },
-        [this] { yieldToEvents(); return !m_unloaded; },
-    });
-    return permutations.run();
+    // On the memory of the words List1 showed and of the last run's index,
+    // so that a run takes no fresh pages.
+    return runPermutations(m_run, std::move(characters),
+                           {
+                               [this] { return ui->chkDoublons->isChecked(); },
+                               [this] { yieldToEvents(); return !m_unloaded; },
+                           },
+                           {m_words.takeWords(), std::move(m_indexMemory)});
 }
 
 void Form1::endRun()

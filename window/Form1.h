@@ -45,8 +45,8 @@ private:
     void compute();
     std::optional<std::vector<std::u16string>> acceptedText();
     void prepareFirstRun();
-    void beginRun(std::vector<std::u16string> characters);
-    bool generate();
+    void beginRun(const std::vector<std::u16string> &characters);
+    bool generate(std::vector<std::u16string> characters);
     void endRun();
     void ShowFoundCount();
     void clearResults();

@@ -51,8 +51,16 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     nameTheProgram();
-    QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
     installItalianQtTexts();
+    // Qt has taken its own options out: anything left is no window's, and
+    // the command line says what is wrong with it.
+    if (QCoreApplication::arguments().size() > 1) {
+#ifdef Q_OS_WIN
+        useParentConsole();
+#endif
+        return CommandLine::run(QCoreApplication::arguments());
+    }
+    QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
 
     Form1 window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());

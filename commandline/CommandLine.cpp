@@ -9,43 +9,54 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
-// What QGuiApplication and QApplication take for themselves, with or
-// without a value: the window keeps honouring them.
-bool isWindowOption(const QString &argument, bool *takesValue)
+// The options of the command line, declared once for the choice and the run.
+struct Options
 {
-    static const QStringList withValue{
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-        "qwindowtitle", "session", "display", "geometry", "style", "stylesheet"};
-    static const QStringList alone{"reverse", "widgetcount", "nograb", "dograb", "sync"};
-    static const QStringList withAttachedValue{"qmljsdebugger", "style", "stylesheet"};
-    if (!argument.startsWith(QLatin1Char('-')))
-        return false;
-    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
-    *takesValue = false;
-    if (const qsizetype equals = name.indexOf(QLatin1Char('=')); equals >= 0)
-        return withAttachedValue.contains(name.left(equals));
-    *takesValue = withValue.contains(name);
-    return *takesValue || alone.contains(name);
-}
+    QCommandLineOption help{{"h", "help"}, QStringLiteral("Mostra questo aiuto.")};
+    QCommandLineOption version{{"v", "version"}, QStringLiteral("Mostra la versione.")};
+    QCommandLineOption list{{"e", "elenco"}, QStringLiteral(
+        "Scrive le permutazioni della parola, una per riga, nell'ordine della finestra, senza doppioni.")};
+    QCommandLineOption duplicates{{"d", "doppioni"}, QStringLiteral(
+        "Con --elenco: scrive anche le parole ripetute.")};
 
-// The arguments after the program's name that are not the window's.
-QStringList withoutWindowOptions(const QStringList &arguments)
-{
-    QStringList rest;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        bool takesValue = false;
-        if (isWindowOption(arguments[i], &takesValue))
-            i += takesValue ? 1 : 0;
-        else
-            rest << arguments[i];
+    explicit Options(QCommandLineParser &parser)
+    {
+        // Qt's window options are words of one dash ("-platform"): read as
+        // names, not as bundles of letters, they are reported as given.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, list, duplicates});
     }
-    return rest;
+
+    bool anySet(const QCommandLineParser &parser) const
+    {
+        return parser.isSet(help) || parser.isSet(version) || parser.isSet(list) || parser.isSet(duplicates);
+    }
+};
+
+// Letters of this command line's short options, bundled after one dash
+// ("-ed"), as separate options; no option of Qt's is made of them alone.
+QStringList withBundlesSplit(const QStringList &arguments)
+{
+    static const QRegularExpression bundle(QStringLiteral("^-[hved]{2,}$"));
+    QStringList split;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (optionsEnded || !bundle.match(argument).hasMatch()) {
+            optionsEnded = optionsEnded || argument == QLatin1String("--");
+            split << argument;
+            continue;
+        }
+        for (const QChar letter : argument.mid(1))
+            split << QLatin1Char('-') + letter;
+    }
+    return split;
 }
 
 void complain(const QString &message)
@@ -78,11 +89,7 @@ int print(const QString &text)
 int printPermutations(std::vector<std::u16string> characters, bool excludeDuplicates)
 {
     RunState run;
-    run.strWord = std::move(characters);
-    run.bytUsed.assign(run.strWord.size(), 0);
-    run.rsWords = std::make_unique<WordStore>();
-    Permutations permutations(run, {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
-    permutations.run();
+    runPermutations(run, std::move(characters), {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
 
     LineWriter out(stdout);
     bool written = true;
@@ -108,7 +115,17 @@ bool CommandLine::isWanted(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return !withoutWindowOptions(arguments).isEmpty();
+    return isWanted(arguments);
+}
+
+bool CommandLine::isWanted(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const Options options(parser);
+    // Only whether an option of ours is there matters: Qt's own are unknown
+    // here, and errors are the run's to report.
+    parser.parse(withBundlesSplit(arguments));
+    return options.anySet(parser);
 }
 
 int CommandLine::run(const QStringList &arguments)
@@ -121,26 +138,18 @@ int CommandLine::run(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Elenca le permutazioni di una parola di fino a otto caratteri.\n"
         "Senza opzioni apre la finestra."));
-    const QCommandLineOption help({"h", "help"}, QStringLiteral("Mostra questo aiuto."));
-    const QCommandLineOption version({"v", "version"}, QStringLiteral("Mostra la versione."));
-    const QCommandLineOption list({"e", "elenco"}, QStringLiteral(
-        "Scrive le permutazioni della parola, una per riga, nell'ordine della finestra, senza doppioni."));
-    const QCommandLineOption duplicates({"d", "doppioni"}, QStringLiteral(
-        "Con --elenco: scrive anche le parole ripetute."));
-    parser.addOptions({help, version, list, duplicates});
+    const Options options(parser);
     parser.addPositionalArgument(QStringLiteral("parola"), QStringLiteral(
         "Fino a otto caratteri, contati come nella finestra."), QStringLiteral("[parola]"));
 
-    QStringList parsed = withoutWindowOptions(arguments);
-    parsed.prepend(arguments.value(0, QStringLiteral("vorteno")));
-    if (!parser.parse(parsed))
+    if (!parser.parse(withBundlesSplit(arguments)))
         return refuse(parser.errorText());
-    if (parser.isSet(help))
+    if (parser.isSet(options.help))
         return print(helpText(parser));
-    if (parser.isSet(version))
+    if (parser.isSet(options.version))
         return print(QCoreApplication::applicationName() + QLatin1Char(' ')
                      + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-    if (!parser.isSet(list))
+    if (!parser.isSet(options.list))
         return refuse(QStringLiteral("Per scrivere le permutazioni: vorteno --elenco PAROLA"));
     const QStringList words = parser.positionalArguments();
     if (words.size() != 1)
@@ -149,5 +158,5 @@ int CommandLine::run(const QStringList &arguments)
     AcceptedText accepted = acceptText(words.first());
     if (accepted.refusal != AcceptedText::Refusal::None)
         return refuse(refusalMessage(accepted.refusal));
-    return printPermutations(std::move(accepted.characters), !parser.isSet(duplicates));
+    return printPermutations(std::move(accepted.characters), !parser.isSet(options.duplicates));
 }
