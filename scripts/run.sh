@@ -14,4 +14,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     say "no display to open the window on; start it under one, e.g. xvfb-run -a bash scripts/run.sh"
     exit 1
 fi
-exec "$VORTENO_ROOT/build/release/window/vorteno"
+exec "$VORTENO_ROOT/build/release/program/vorteno"
