@@ -3,36 +3,25 @@
 # Takes the picture of vorteno.exe's window under Wine, with openbox's frame,
 # after a run on the starting text ROMA (Alt+C): docs/screenshot-wine.png.
 # Not a test: look at it.
-#   docs/screenshot-wine.sh [vorteno.exe]   (default: build/windows/window/vorteno.exe,
+#   docs/screenshot-wine.sh [vorteno.exe]   (default: build/windows/program/vorteno.exe,
 #                                            which bash scripts/windows.sh builds)
 # Needs Wine, Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/shell-helpers.sh"
-program=${1:-$root/build/windows/window/vorteno.exe}
+source "$root/scripts/desktop.sh"
+program=${1:-$root/build/windows/program/vorteno.exe}
 [ -f "$program" ] || { echo "no program at $program; build it first (bash scripts/windows.sh)" >&2; exit 1; }
 
 work=$(mktemp -d)
 prefix=$root/build/windows/wine-screenshot
-server= manager= pid=
-finish() {
-    local each
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    for each in $pid $manager $server; do
-        kill "$each" 2>/dev/null || true
-        wait "$each" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap finish EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-wait_for 100 test -s "$work/display"
-export DISPLAY=:$(cat "$work/display")
-openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
-manager=$!
-wait_for 100 test -e "$work/openbox-ready"
+on_exit rm -rf "$work"
+start_desktop "$work" || exit 1
+pid=
+on_exit end_process_in pid
+# Wine's server outlives the program it ran.
+end_wine() { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
+on_exit end_wine
 
 "$root/scripts/wine-run.sh" "$prefix" "$program" >"$work/vorteno.log" 2>&1 &
 pid=$!

@@ -4,35 +4,20 @@
 # starting text ROMA (Alt+C): screenshot.png with the window manager's frame,
 # the window alone at scale 1 and 2, and screenshot-menu.png with the list's
 # menu open on its third word (a right click). Not a test: look at them.
-#   docs/screenshots.sh [path to vorteno]   (default: build/release/window/vorteno)
+#   docs/screenshots.sh [path to vorteno]   (default: build/release/program/vorteno)
 # Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick's import.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/shell-helpers.sh"
-program=${1:-$root/build/release/window/vorteno}
+source "$root/scripts/desktop.sh"
+program=${1:-$root/build/release/program/vorteno}
 [ -x "$program" ] || { echo "no program at $program; build first (bash scripts/run.sh builds it)" >&2; exit 1; }
 
 work=$(mktemp -d)
-server= manager= pid=
-finish() {
-    local each
-    for each in $pid $manager $server; do
-        kill "$each" 2>/dev/null || true
-        wait "$each" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap finish EXIT
-
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-wait_for 100 test -s "$work/display" || { cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-# --startup runs once openbox manages windows; its root-window mark comes earlier.
-openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
-manager=$!
-wait_for 100 test -e "$work/openbox-ready" || { cat "$work/openbox.log" >&2; exit 1; }
+on_exit rm -rf "$work"
+start_desktop "$work" || exit 1
+pid=
+on_exit end_process_in pid
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 

@@ -10,38 +10,11 @@
 # Exits 77 (skipped) where makensis, unzip, Xvfb or xdotool is missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"
 
-while [ $# -gt 0 ]; do
-    case $1 in
-        --cpack) cpack=$2 ;;
-        --config) config=$2 ;;
-        --version) version=$2 ;;
-        --wine-run) wine_run=$2 ;;
-        --work) work=$2 ;;
-        *) echo "unknown argument $1" >&2; exit 2 ;;
-    esac
-    shift 2
-done
-
-for tool in makensis unzip Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool not found (Debian: nsis, unzip, xvfb, xdotool): skipped"
-        exit 77
-    fi
-done
-
-
-server=
+read_options cpack config version wine-run work -- "$@"
+require_commands "nsis, unzip, xvfb, xdotool" makensis unzip Xvfb xdotool
 prefix=$work/prefix
-finish() {
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    if [ -n "$server" ]; then
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-    fi
-}
-trap finish EXIT
-
 
 run() { "$wine_run" "$prefix" "$@"; }
 
@@ -64,10 +37,10 @@ done
 files=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 [ "$files" = "$name/bin/vorteno.exe" ] || fail "the zip holds: $files"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-wait_for 100 test -s "$work/display" || { cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+start_display "$work" || exit 1
+# Wine's server and what it started outlive the programs run here.
+end_wine() { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
+on_exit end_wine
 
 # start_and_close <program>: it must show its window, and Esci (Alt+E) must
 # end it with status 0.

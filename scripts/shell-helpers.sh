@@ -20,6 +20,80 @@ fail() {
     failures=$((failures + 1))
 }
 
+# on_exit <command> [arguments...]: runs it when the script exits, before
+# those registered earlier, so that what started last ends first. One EXIT
+# trap runs them all: scripts register here instead of setting their own.
+exit_commands=()
+on_exit() {
+    exit_commands=("$(printf '%q ' "$@")" "${exit_commands[@]}")
+    trap run_exit_commands EXIT
+}
+run_exit_commands() {
+    local command
+    for command in "${exit_commands[@]}"; do
+        eval "$command" || true
+    done
+}
+
+# end_process [pid...]: ends each and reaps it; ended ones are fine.
+end_process() {
+    local each
+    for each in "$@"; do
+        kill "$each" 2>/dev/null || true
+        wait "$each" 2>/dev/null || true
+    done
+}
+
+# end_process_in <variable>: end_process on the id the variable holds by
+# then; for on_exit, where that process starts later or more than once.
+end_process_in() {
+    end_process ${!1:-}
+}
+
+# read_options <option...> -- <arguments...>: every --option <value> into
+# the variable of its name, a dash read as _; each option is needed, and
+# anything else ends the script with status 2.
+read_options() {
+    local options=() option variable
+    while [ "$1" != -- ]; do
+        options+=("$1")
+        shift
+    done
+    shift
+    while [ $# -gt 0 ]; do
+        option=${1#--}
+        if [ "$1" = "$option" ] || [[ " ${options[*]} " != *" $option "* ]]; then
+            echo "unknown argument $1" >&2
+            exit 2
+        fi
+        [ $# -ge 2 ] || { echo "$1 needs a value" >&2; exit 2; }
+        printf -v "${option//-/_}" '%s' "$2"
+        shift 2
+    done
+    for option in "${options[@]}"; do
+        variable=${option//-/_}
+        [ -n "${!variable:-}" ] || { echo "--$option is needed" >&2; exit 2; }
+    done
+}
+
+# require_commands <Debian packages> <command...>: skips the check (77)
+# unless every command is there; the message names the packages.
+require_commands() {
+    local packages=$1 command
+    shift
+    for command in "$@"; do
+        if ! command -v "$command" >/dev/null; then
+            echo "$command not found (Debian: $packages): skipped"
+            exit 77
+        fi
+    done
+}
+
+# require_file <file> <what makes it>: skips the check (77) without it.
+require_file() {
+    [ -f "$1" ] || { echo "no $1 ($2 makes it): skipped"; exit 77; }
+}
+
 # framed_geometry <window>: WxH+X+Y of the window manager's frame around the
 # window, the window that holds it just below the root.
 framed_geometry() {
