@@ -17,7 +17,9 @@ import subprocess
 import sys
 import time
 
-import benchdoc
+# A run leaves no bytecode of the shared module in the source tree.
+sys.dont_write_bytecode = True
+import benchdoc  # noqa: E402
 
 # Permutations of the positions in lexicographic order, as the program's;
 # dict.fromkeys keeps the first of each repeated word.

@@ -27,7 +27,9 @@ import sys
 import tempfile
 import timeit
 
-import benchdoc
+# A run leaves no bytecode of the shared module in the source tree.
+sys.dont_write_bytecode = True
+import benchdoc  # noqa: E402
 
 # (text, duplicates excluded, distinct words): the engine's workloads.
 WORKLOADS = [

@@ -17,7 +17,9 @@ import subprocess
 import sys
 import tempfile
 
-import benchdoc
+# A run leaves no bytecode of the shared module in the source tree.
+sys.dont_write_bytecode = True
+import benchdoc  # noqa: E402
 
 SUMMARY_START = "\nEngine, one whole run"
 
