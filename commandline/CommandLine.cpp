@@ -8,13 +8,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <optional>
 
 namespace {
+
+const QString Program = QStringLiteral("vorteno");
 
 // The options of the command line, declared once for the choice and the run.
 struct Options
@@ -40,72 +43,186 @@ struct Options
     }
 };
 
-// Letters of this command line's short options, bundled after one dash
-// ("-ed"), as separate options; no option of Qt's is made of them alone.
-QStringList withBundlesSplit(const QStringList &arguments)
+// As the parser is to read them: letters of this command line's short
+// options bundled after one dash ("-ed") apart, and the word of
+// "--elenco=PAROLA" after a "--", where nothing takes it for an option.
+QStringList normalized(const QStringList &arguments)
 {
     static const QRegularExpression bundle(QStringLiteral("^-[hved]{2,}$"));
-    QStringList split;
+    static const QString attachedWord = QStringLiteral("--elenco=");
+    QStringList options;
+    QStringList words;
     bool optionsEnded = false;
     for (const QString &argument : arguments) {
-        if (optionsEnded || !bundle.match(argument).hasMatch()) {
-            optionsEnded = optionsEnded || argument == QLatin1String("--");
-            split << argument;
-            continue;
+        if (optionsEnded) {
+            words << argument;
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument.startsWith(attachedWord)) {
+            options << attachedWord.chopped(1);
+            words << argument.mid(attachedWord.size());
+        } else if (bundle.match(argument).hasMatch()) {
+            for (const QChar letter : argument.mid(1))
+                options << QLatin1Char('-') + letter;
+        } else {
+            options << argument;
         }
-        for (const QChar letter : argument.mid(1))
-            split << QLatin1Char('-') + letter;
     }
-    return split;
+    if (!words.isEmpty())
+        options << QStringLiteral("--") << words;
+    return options;
 }
 
-void complain(const QString &message)
+// A word decoded with replacement characters would be permuted as another
+// word.
+bool allArgumentsAreUtf8(int argc, char *argv[])
 {
-    LineWriter errors(stderr);
-    errors.writeText(message + QLatin1Char('\n'));
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder(QByteArrayView(argv[i]));
+        Q_UNUSED(decoded);
+        if (decoder.hasError())
+            return false;
+    }
+    return true;
+}
+
+// A character that would break the one word a line of the output holds, or
+// reach the terminal as a command (ESC).
+std::optional<char32_t> firstControlCharacter(const QString &word)
+{
+    for (const char32_t c : word.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Control || c == 0x2028 || c == 0x2029)
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The help as the parser writes it, under this command line's synopsis:
+// the parser's own would show the path it was started by and no choice.
+QString helpText(const QCommandLineParser &parser)
+{
+    QString text = parser.helpText();
+    text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
+    return QStringLiteral("Utilizzo: vorteno\n"
+                          "       vorteno -e [-d] PAROLA\n"
+                          "       vorteno -h | -v\n")
+        + text;
+}
+
+class Run
+{
+public:
+    Run(std::FILE *out, std::FILE *errors)
+        : m_out(out)
+        , m_errors(errors)
+    {
+    }
+
+    int run(int argc, char *argv[]);
+
+private:
+    int refuse(const QString &message);
+    int print(const QString &text);
+    int printPermutations(std::vector<std::u16string> characters, bool excludeDuplicates);
+    int finishOutput(LineWriter &out, bool written);
+    void complain(const QString &message);
+
+    std::FILE *m_out;
+    std::FILE *m_errors;
+};
+
+void Run::complain(const QString &message)
+{
+    LineWriter errors(m_errors);
+    errors.writeText(Program + QStringLiteral(": ") + message + QLatin1Char('\n'));
     errors.finish();
 }
 
-int refuse(const QString &message)
+// Every misuse ends with where to look, as other tools' do.
+int Run::refuse(const QString &message)
 {
-    complain(message);
+    complain(message + QStringLiteral("\nPer l'aiuto: vorteno --help"));
     return CommandLine::BadUsage;
 }
 
-int finishOutput(LineWriter &out, bool written)
+int Run::finishOutput(LineWriter &out, bool written)
 {
     if (written && out.finish())
         return CommandLine::Success;
-    complain(QStringLiteral("vorteno: impossibile scrivere: ") + out.error());
+#ifdef SIGPIPE
+    // The reader has what it wanted ("| head"): end quietly, as the
+    // standard tools do, by the signal a shell expects of it.
+    if (out.errorCode() == EPIPE) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+#endif
+    complain(QStringLiteral("impossibile scrivere: ") + out.error());
     return CommandLine::WriteFailed;
 }
 
-int print(const QString &text)
+int Run::print(const QString &text)
 {
-    LineWriter out(stdout);
+    LineWriter out(m_out);
     return finishOutput(out, out.writeText(text));
 }
 
-int printPermutations(std::vector<std::u16string> characters, bool excludeDuplicates)
+int Run::printPermutations(std::vector<std::u16string> characters, bool excludeDuplicates)
 {
     RunState run;
     runPermutations(run, std::move(characters), {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
 
-    LineWriter out(stdout);
+    LineWriter out(m_out);
     bool written = true;
     run.rsWords->forEachWord([&](std::u16string_view word) { written = written && out.writeLine(word); });
     return finishOutput(out, written);
 }
 
-// The parser names the program as it was started, path and all; the help
-// shows the name to type.
-QString helpText(const QCommandLineParser &parser)
+int Run::run(int argc, char *argv[])
 {
-    const QString started = QCoreApplication::arguments().value(0);
-    QString text = parser.helpText();
-    if (const qsizetype at = text.indexOf(started); at >= 0 && !started.isEmpty())
-        text.replace(at, started.size(), QFileInfo(started).completeBaseName());
-    return text;
+#ifdef SIGPIPE
+    // A reader that goes away is seen at the write, not as a sudden death.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    if (!allArgumentsAreUtf8(argc, argv))
+        return refuse(QStringLiteral("un argomento non è testo UTF-8 valido"));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromUtf8(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Elenca le permutazioni di una parola di fino a otto caratteri.\n"
+        "Senza opzioni apre la finestra."));
+    const Options options(parser);
+    parser.addPositionalArgument(QStringLiteral("PAROLA"), QStringLiteral(
+        "Fino a otto caratteri, contati come nella finestra; anche --elenco=PAROLA."));
+
+    if (!parser.parse(normalized(arguments)))
+        return refuse(parser.errorText());
+    if (parser.isSet(options.help))
+        return print(helpText(parser));
+    if (parser.isSet(options.version))
+        return print(QCoreApplication::applicationName() + QLatin1Char(' ')
+                     + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+    if (!parser.isSet(options.list))
+        return refuse(QStringLiteral("per scrivere le permutazioni: vorteno --elenco PAROLA"));
+    const QStringList words = parser.positionalArguments();
+    if (words.size() != 1)
+        return refuse(words.isEmpty() ? QStringLiteral("manca la parola: vorteno --elenco PAROLA")
+                                      : QStringLiteral("una parola sola: vorteno --elenco PAROLA"));
+    AcceptedText accepted = acceptText(words.first());
+    if (accepted.refusal != AcceptedText::Refusal::None)
+        return refuse(refusalMessage(accepted.refusal));
+    if (const std::optional<char32_t> control = firstControlCharacter(words.first()))
+        return refuse(QStringLiteral("la parola contiene il carattere di controllo %1").arg(codePoint(*control)));
+    return printPermutations(std::move(accepted.characters), !parser.isSet(options.duplicates));
 }
 
 } // namespace
@@ -124,39 +241,11 @@ bool CommandLine::isWanted(const QStringList &arguments)
     const Options options(parser);
     // Only whether an option of ours is there matters: Qt's own are unknown
     // here, and errors are the run's to report.
-    parser.parse(withBundlesSplit(arguments));
+    parser.parse(normalized(arguments));
     return options.anySet(parser);
 }
 
-int CommandLine::run(const QStringList &arguments)
+int CommandLine::run(int argc, char *argv[], std::FILE *out, std::FILE *errors)
 {
-#ifdef SIGPIPE
-    // A reader that goes away is a write error to report, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Elenca le permutazioni di una parola di fino a otto caratteri.\n"
-        "Senza opzioni apre la finestra."));
-    const Options options(parser);
-    parser.addPositionalArgument(QStringLiteral("parola"), QStringLiteral(
-        "Fino a otto caratteri, contati come nella finestra."), QStringLiteral("[parola]"));
-
-    if (!parser.parse(withBundlesSplit(arguments)))
-        return refuse(parser.errorText());
-    if (parser.isSet(options.help))
-        return print(helpText(parser));
-    if (parser.isSet(options.version))
-        return print(QCoreApplication::applicationName() + QLatin1Char(' ')
-                     + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-    if (!parser.isSet(options.list))
-        return refuse(QStringLiteral("Per scrivere le permutazioni: vorteno --elenco PAROLA"));
-    const QStringList words = parser.positionalArguments();
-    if (words.size() != 1)
-        return refuse(words.isEmpty() ? QStringLiteral("Manca la parola: vorteno --elenco PAROLA")
-                                      : QStringLiteral("Una parola sola: vorteno --elenco PAROLA"));
-    AcceptedText accepted = acceptText(words.first());
-    if (accepted.refusal != AcceptedText::Refusal::None)
-        return refuse(refusalMessage(accepted.refusal));
-    return printPermutations(std::move(accepted.characters), !parser.isSet(options.duplicates));
+    return Run(out, errors).run(argc, argv);
 }

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 // The program's command line. An option of its own (--elenco, --help, ...)
 // chooses it; the program opens its window otherwise, and whatever Qt takes
 // for itself there is Qt's, in whichever Qt runs. The command line prints
@@ -15,7 +17,9 @@ public:
     // Decided from the raw arguments, before any application object exists.
     static bool isWanted(int argc, char *argv[]);
     static bool isWanted(const QStringList &arguments);
-    // Needs a QCoreApplication; returns the process's exit status. The window
-    // hands it what Qt left of its arguments, which it refuses.
-    static int run(const QStringList &arguments);
+    // Needs a QCoreApplication; returns the process's exit status. The
+    // arguments are the raw bytes main() received (the window hands over
+    // what Qt left of them, which it refuses); the output goes to out, the
+    // messages to errors.
+    static int run(int argc, char *argv[], std::FILE *out = stdout, std::FILE *errors = stderr);
 };

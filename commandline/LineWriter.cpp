@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineWriter.h"
 
+#include "SystemErrorText.h"
+
 #include <QStringView>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -59,5 +60,5 @@ bool LineWriter::writePending()
 
 QString LineWriter::error() const
 {
-    return m_errno == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_errno));
+    return m_errno == 0 ? QString() : systemErrorText(m_errno);
 }

@@ -20,7 +20,9 @@ public:
     bool writeText(const QString &text);
     // Writes what is still gathered; true when everything was written.
     bool finish();
+    // Why the output failed, in Italian, and its errno.
     QString error() const;
+    int errorCode() const { return m_errno; }
 
 private:
     bool writePending();

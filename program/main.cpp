@@ -2,12 +2,16 @@
 #include "CommandLine.h"
 #include "Form1.h"
 #include "ItalianQtTexts.h"
+#include "StandardDescriptors.h"
+#include "WindowPlatform.h"
 
 #include <QApplication>
 #include <QScreen>
 
-#ifdef Q_OS_WIN
 #include <cstdio>
+#include <optional>
+
+#ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
 #endif
@@ -38,6 +42,7 @@ void useParentConsole()
 
 int main(int argc, char *argv[])
 {
+    reserveStandardDescriptors();
     // The terminal's work needs no display, so it never makes a QApplication.
     if (CommandLine::isWanted(argc, argv)) {
 #ifdef Q_OS_WIN
@@ -46,19 +51,25 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         nameTheProgram();
         installItalianQtTexts();
-        return CommandLine::run(QCoreApplication::arguments());
+        return CommandLine::run(argc, argv);
     }
 
+    if (const QString missing = missingScreen(argc, argv); !missing.isEmpty()) {
+        std::fprintf(stderr, "vorteno: %s\n", qPrintable(missing));
+        return 1;
+    }
+    std::optional<FatalStartAsFailure> fatalStart(std::in_place);
     QApplication app(argc, argv);
+    fatalStart.reset();
     nameTheProgram();
     installItalianQtTexts();
     // Qt has taken its own options out: anything left is no window's, and
     // the command line says what is wrong with it.
-    if (QCoreApplication::arguments().size() > 1) {
+    if (argc > 1) {
 #ifdef Q_OS_WIN
         useParentConsole();
 #endif
-        return CommandLine::run(QCoreApplication::arguments());
+        return CommandLine::run(argc, argv);
     }
     QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
 

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 // The real program started from a terminal without a display: it must never
 // need one (a window platform that does not exist would abort it), and it
 // speaks Italian under LANG=C.
@@ -19,9 +21,13 @@ private slots:
     void refusesWhatItCannotList();
     void showsHelpAndVersion_data();
     void showsHelpAndVersion();
+    void explainsAWindowThatCannotOpen_data();
+    void explainsAWindowThatCannotOpen();
 #ifdef Q_OS_UNIX
     void failsWhenTheOutputCannotBeWritten_data();
     void failsWhenTheOutputCannotBeWritten();
+    void behavesAsTheStandardToolsDo_data();
+    void behavesAsTheStandardToolsDo();
 #endif
 
 private:
@@ -32,7 +38,8 @@ private:
         QByteArray err;
     };
     static QProcessEnvironment terminal();
-    static Result runProgram(const QStringList &arguments);
+    static Result runProgram(const QStringList &arguments, const QProcessEnvironment &environment = terminal());
+    static Result runShell(const QString &shell);
 };
 
 QProcessEnvironment CommandLineTest::terminal()
@@ -51,10 +58,15 @@ QProcessEnvironment CommandLineTest::terminal()
     return environment;
 }
 
-CommandLineTest::Result CommandLineTest::runProgram(const QStringList &arguments)
+static QString usageError(const QString &message)
+{
+    return "vorteno: " + message + "\nPer l'aiuto: vorteno --help\n";
+}
+
+CommandLineTest::Result CommandLineTest::runProgram(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QProcess process;
-    process.setProcessEnvironment(terminal());
+    process.setProcessEnvironment(environment);
     // Text mode: a line on Windows ends with CR LF.
     process.start(qEnvironmentVariable("VORTENO_PROGRAM"), arguments, QIODevice::ReadWrite | QIODevice::Text);
     Result result;
@@ -101,6 +113,12 @@ void CommandLineTest::listsTheWordsAsTheEngineDoes_data()
     QTest::newRow("eight characters, kept, short options") << QStringList{"-e", "-d", "ABCDEFGH"} << eight << false;
     QTest::newRow("short options together") << QStringList{"-ed", "AAB"} << QStringList{"A", "A", "B"} << false;
     QTest::newRow("word first") << QStringList{"AAB", "-e"} << QStringList{"A", "A", "B"} << true;
+    QTest::newRow("word attached") << QStringList{"--elenco=ROMA"} << QStringList{"R", "O", "M", "A"} << true;
+    QTest::newRow("word attached, like an option") << QStringList{"--elenco=-ab"} << QStringList{"-", "a", "b"}
+                                                   << true;
+    QTest::newRow("-- ends the options") << QStringList{"--elenco", "--", "-sync"}
+                                         << QStringList{"-", "s", "y", "n", "c"} << true;
+    QTest::newRow("-- before a short option") << QStringList{"-e", "--", "-d"} << QStringList{"-", "d"} << true;
 }
 
 void CommandLineTest::listsTheWordsAsTheEngineDoes()
@@ -128,6 +146,13 @@ void CommandLineTest::refusesWhatItCannotList_data()
     QTest::newRow("eight characters over the bound on units")
         << QStringList{"-e", QString("E") + QString(200, QChar(0x0301))}
         << "Puoi inserire fino a un massimo di otto caratteri!";
+    // One word a line: a line break in it would make two.
+    QTest::newRow("a line break") << QStringList{"-e", "A\nB"} << "la parola contiene il carattere di controllo U+000A";
+    QTest::newRow("a terminal escape") << QStringList{"-e", "\x1b[2J"}
+                                       << "la parola contiene il carattere di controllo U+001B";
+    QTest::newRow("a tab") << QStringList{"-e", "A\tB"} << "la parola contiene il carattere di controllo U+0009";
+    QTest::newRow("a line separator") << QStringList{"-e", "A\u2028B"}
+                                      << "la parola contiene il carattere di controllo U+2028";
     // What Qt does not take for the window is refused by the window's program
     // as the command line refuses it.
     QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--bogus"}
@@ -138,14 +163,18 @@ void CommandLineTest::refusesWhatItCannotList_data()
     // told from the word: on the command line they are refused.
     QTest::newRow("window option on the command line") << QStringList{"-platform", "xcb", "-e", "AB"}
                                                        << "Opzione sconosciuta 'platform'.";
+    QTest::newRow("a window option's value is not swallowed") << QStringList{"--elenco", "-geometry", "ab"}
+                                                              << "Opzione sconosciuta 'geometry'.";
     QTest::newRow("unknown option with a word") << QStringList{"-e", "-x", "ROMA"} << "Opzione sconosciuta 'x'.";
-    QTest::newRow("value given to a switch") << QStringList{"--elenco=ROMA"} << "Valore non previsto dopo '--elenco'.";
-    QTest::newRow("no word") << QStringList{"--elenco"} << "Manca la parola: vorteno --elenco PAROLA";
-    QTest::newRow("two words") << QStringList{"--elenco", "ROMA", "AMOR"} << "Una parola sola: vorteno --elenco PAROLA";
+    QTest::newRow("value given to a switch") << QStringList{"-e", "--doppioni=sì", "ROMA"}
+                                             << "Valore non previsto dopo '--doppioni'.";
+    QTest::newRow("no word") << QStringList{"--elenco"} << "manca la parola: vorteno --elenco PAROLA";
+    QTest::newRow("no word after --") << QStringList{"--elenco", "--"} << "manca la parola: vorteno --elenco PAROLA";
+    QTest::newRow("two words") << QStringList{"--elenco", "ROMA", "AMOR"} << "una parola sola: vorteno --elenco PAROLA";
     QTest::newRow("a word alone") << QStringList{"-platform", "offscreen", "ROMA"}
-                                  << "Per scrivere le permutazioni: vorteno --elenco PAROLA";
+                                  << "per scrivere le permutazioni: vorteno --elenco PAROLA";
     QTest::newRow("doppioni alone") << QStringList{"--doppioni", "ROMA"}
-                                    << "Per scrivere le permutazioni: vorteno --elenco PAROLA";
+                                    << "per scrivere le permutazioni: vorteno --elenco PAROLA";
 }
 
 void CommandLineTest::refusesWhatItCannotList()
@@ -155,7 +184,7 @@ void CommandLineTest::refusesWhatItCannotList()
 
     const Result result = runProgram(arguments);
     QCOMPARE(result.status, 2);
-    QCOMPARE(QString::fromUtf8(result.err), message + '\n');
+    QCOMPARE(QString::fromUtf8(result.err), usageError(message));
     QCOMPARE(result.out, QByteArray());
 }
 
@@ -164,8 +193,10 @@ void CommandLineTest::showsHelpAndVersion_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("expected"); // the first line, then lines it holds
 
-    const QStringList help{"Utilizzo: vorteno [opzioni] [parola]", "Opzioni:", "  -h, --help ", "  -v, --version ",
-                           "  -e, --elenco ", "  -d, --doppioni ", "Parametri:", "  parola "};
+    // The synopsis of the manual page.
+    const QStringList help{"Utilizzo: vorteno", "       vorteno -e [-d] PAROLA", "       vorteno -h | -v", "Opzioni:",
+                           "  -h, --help ", "  -v, --version ", "  -e, --elenco ", "  -d, --doppioni ", "Parametri:",
+                           "  PAROLA "};
     QTest::newRow("--help") << QStringList{"--help"} << help;
     QTest::newRow("-h") << QStringList{"-h"} << help;
     QTest::newRow("help before the rest") << QStringList{"-h", "-e", "ABCDEFGHI"} << help;
@@ -190,19 +221,67 @@ void CommandLineTest::showsHelpAndVersion()
         QCOMPARE(out, expected.first() + '\n');
 }
 
-// A shell, a pipe that closes and a full device.
+void CommandLineTest::explainsAWindowThatCannotOpen_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, or none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line"); // Qt's own warnings may come before it
+
+    QTest::newRow("no display") << QString() << QStringList{}
+        << "vorteno: nessuno schermo su cui aprire la finestra: DISPLAY e WAYLAND_DISPLAY non sono impostati";
+    QTest::newRow("a platform that does not load") << "no-such-platform" << QStringList{}
+                                                   << "vorteno: impossibile aprire la finestra";
+    QTest::newRow("-platform that does not load") << QString() << QStringList{"-platform", "nessuna"}
+                                                  << "vorteno: impossibile aprire la finestra";
+}
+
+// Over ssh, say: a sentence and a failure, not Qt's abort.
+void CommandLineTest::explainsAWindowThatCannotOpen()
+{
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+
+    QProcessEnvironment environment = terminal();
+    if (platform.isEmpty())
+        environment.remove("QT_QPA_PLATFORM");
+    else
+        environment.insert("QT_QPA_PLATFORM", platform);
+    const Result result = runProgram(arguments, environment);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(result.err).split('\n').contains(line), result.err.constData());
+}
+
+// A shell: closed descriptors, pipes and devices, bytes that are not text.
 #ifdef Q_OS_UNIX
+CommandLineTest::Result CommandLineTest::runShell(const QString &shell)
+{
+    QProcess process;
+    process.setProcessEnvironment(terminal());
+    process.start("bash", {"-c", shell, qEnvironmentVariable("VORTENO_PROGRAM")});
+    Result result;
+    // Ended by itself, not by a signal: bash reports 128 + the signal.
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
 void CommandLineTest::failsWhenTheOutputCannotBeWritten_data()
 {
     QTest::addColumn<QString>("shell"); // "$0" is the program
     QTest::addColumn<QString>("reason");
 
-    // 40,320 lines are far more than a pipe holds: the program is still
-    // writing when the reader goes away.
-    QTest::newRow("closed pipe") << R"("$0" --elenco ABCDEFGH 2>"$1" | head -n 1 >/dev/null; exit "${PIPESTATUS[0]}")"
-                                 << "Broken pipe";
-    QTest::newRow("full disk") << R"("$0" --elenco ABCDEFGH 2>"$1" >/dev/full)" << "No space left on device";
-    QTest::newRow("full disk, help") << R"("$0" --help 2>"$1" >/dev/full)" << "No space left on device";
+    QTest::newRow("full disk") << R"("$0" --elenco ABCDEFGH >/dev/full)" << "spazio esaurito sul dispositivo";
+    QTest::newRow("full disk, help") << R"("$0" --help >/dev/full)" << "spazio esaurito sul dispositivo";
+    QTest::newRow("closed output") << R"("$0" --elenco ROMA >&-)" << "descrittore di file non valido";
+    // Eight bytes are what an eventfd takes in one write.
+    QTest::newRow("closed output, eight bytes") << R"("$0" --elenco $'a\xcc\x81\xcc\x81\xcc\x81' >&-)"
+                                                << "descrittore di file non valido";
+    QTest::newRow("closed output, help") << R"("$0" --help >&-)" << "descrittore di file non valido";
 }
 
 void CommandLineTest::failsWhenTheOutputCannotBeWritten()
@@ -210,18 +289,44 @@ void CommandLineTest::failsWhenTheOutputCannotBeWritten()
     QFETCH(QString, shell);
     QFETCH(QString, reason);
 
-    QTemporaryDir folder;
-    const QString errors = folder.filePath("errors");
-    QProcess process;
-    process.setProcessEnvironment(terminal());
-    process.start("bash", {"-c", shell, qEnvironmentVariable("VORTENO_PROGRAM"), errors});
-    QVERIFY(process.waitForFinished(60000));
-    // Ended by itself, not by a signal: bash reports 128 + the signal.
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
-    QFile file(errors);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()), "vorteno: impossibile scrivere: " + reason + '\n');
+    const Result result = runShell(shell);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(QString::fromUtf8(result.err), "vorteno: impossibile scrivere: " + reason + '\n');
+}
+
+void CommandLineTest::behavesAsTheStandardToolsDo_data()
+{
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err");
+
+    // 40,320 lines are far more than a pipe holds: the program is still
+    // writing when the reader goes away, and ends by SIGPIPE, silent.
+    QTest::newRow("a reader that leaves early")
+        << R"("$0" --elenco ABCDEFGH | head -n 1; exit "${PIPESTATUS[0]}")" << 128 + SIGPIPE
+        << QByteArray("ABCDEFGH\n") << QString();
+    QTest::newRow("nothing to write to, nowhere to say it") << R"("$0" --elenco ROMA >&- 2>&-)" << 1
+                                                            << QByteArray() << QString();
+    QTest::newRow("bytes that are not UTF-8") << R"("$0" --elenco $'\xff\xfeA')" << 2 << QByteArray()
+                                              << usageError("un argomento non è testo UTF-8 valido");
+    QTest::newRow("an option that is not UTF-8") << R"("$0" -platform offscreen $'--\xe9lenco' ROMA)" << 2
+                                                 << QByteArray() << usageError("un argomento non è testo UTF-8 valido");
+    QTest::newRow("a closed input is no matter") << R"("$0" --elenco AB <&-)" << 0 << QByteArray("AB\nBA\n")
+                                                 << QString();
+}
+
+void CommandLineTest::behavesAsTheStandardToolsDo()
+{
+    QFETCH(QString, shell);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+
+    const Result result = runShell(shell);
+    QCOMPARE(QString::fromUtf8(result.err), err);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
 }
 #endif
 

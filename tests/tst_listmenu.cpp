@@ -287,22 +287,25 @@ void ListMenuTest::savesTheWordsByteForByte()
 void ListMenuTest::refusesASaveThatCannotBeWritten_data()
 {
     QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason"); // as Linux gives it; Windows says it its own way
 
     // As root a folder without write permission is still written into, so
     // that case is checked only where it holds; a file standing where a
     // folder should be fails the same way for everyone.
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("inside a file") << "file.txt/ROMA.txt";
-    QTest::newRow("inside a missing folder") << "missing/ROMA.txt";
-    QTest::newRow("a read-only folder") << "read-only/ROMA.txt";
+    QTest::newRow("a folder") << "folder" << "è una cartella";
+    QTest::newRow("inside a file") << "file.txt/ROMA.txt" << "una parte del percorso non è una cartella";
+    QTest::newRow("inside a missing folder") << "missing/ROMA.txt" << "la cartella non esiste";
+    QTest::newRow("a read-only folder") << "read-only/ROMA.txt" << "permesso negato";
+    QTest::newRow("a name too long") << QString(300, 'a') + ".txt" << "nome troppo lungo";
 #ifdef Q_OS_UNIX
-    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a pipe") << "pipe" << "non è un file ordinario";
 #endif
 }
 
 void ListMenuTest::refusesASaveThatCannotBeWritten()
 {
     QFETCH(QString, target);
+    QFETCH(QString, reason);
 
     QDir folder(m_folder.path());
     QVERIFY(folder.mkdir("folder"));
@@ -335,6 +338,9 @@ void ListMenuTest::refusesASaveThatCannotBeWritten()
     QTRY_VERIFY(message.shown);
     QCOMPARE(message.title, QString("  Attenzione!!!"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+#ifdef Q_OS_UNIX
+    QVERIFY2(message.text.endsWith('\n' + reason), qPrintable(message.text));
+#endif
     QCOMPARE(snapshot(folder.path()), before);
     QCOMPARE(ui->listed(), listed);
     QFile::setPermissions(folder.filePath("read-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -347,6 +353,19 @@ void ListMenuTest::savesThroughTheDialog_data()
 
     QTest::newRow("the word") << "ROMA" << "ROMA.txt";
     QTest::newRow("a slash in the word") << "A/B" << "A_B.txt";
+    // Shown as "txt.AMOR_" otherwise, which hides what the file is.
+    QTest::newRow("a right-to-left override") << "\u202EROMA" << "_ROMA.txt";
+    QTest::newRow("an isolate and a mark") << "A\u2067B\u200F" << "A_B_.txt";
+    // Eight letters under nineteen accents each: 312 bytes of UTF-8, so on
+    // Linux only six whole characters fit beside ".txt" in 255 bytes.
+    QString accented;
+    for (QChar letter : QString("ABCDEFGH"))
+        accented += letter + QString(19, QChar(0x0301));
+#ifdef Q_OS_WIN
+    QTest::newRow("eight letters under many accents") << accented << accented + ".txt";
+#else
+    QTest::newRow("eight letters under many accents") << accented << accented.left(6 * 20) + ".txt";
+#endif
 }
 
 void ListMenuTest::savesThroughTheDialog()

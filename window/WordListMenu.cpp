@@ -2,6 +2,7 @@
 #include "WordListMenu.h"
 
 #include "SaveWholeFile.h"
+#include "SuggestedFileName.h"
 #include "WordListText.h"
 
 #include <QAbstractItemView>
@@ -16,17 +17,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-// The list's first word is the word itself; characters that cannot stand
-// in a file name on some system become "_", so the name stays one name.
-QString fileNameFor(QString word)
-{
-    for (QChar &c : word) {
-        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
-    }
-    return word + QStringLiteral(".txt");
-}
 
 QString saveFolder()
 {
@@ -122,10 +112,11 @@ void WordListMenu::save()
     box.exec();
 }
 
+// The list's first word is the word itself.
 QString WordListMenu::suggestedSavePath() const
 {
     const QString word = m_list->model()->index(0, 0).data().toString();
-    return QDir(saveFolder()).filePath(fileNameFor(word));
+    return QDir(saveFolder()).filePath(suggestedFileName(word));
 }
 
 QString WordListMenu::chooseSavePathInDialog(QWidget *parent, const QString &suggestedPath)
