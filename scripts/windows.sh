@@ -1,163 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows build, made on Debian: a static Qt with ICU for MinGW-w64,
-# built once from Debian's own sources and kept in a cache outside the
-# clone; then vorteno.exe and its tests, every suite run under Wine, and the
-# zip and the installer, each checked under Wine.
+# The Windows build, made on Debian: vorteno.exe and its tests with the
+# static Qt that windows-toolchain.sh builds or finds in its cache, every
+# suite run under Wine, and the zip and the installer, each checked under
+# Wine.
 #
 #   bash scripts/windows.sh            everything
 #   VORTENO_JOBS=2 bash scripts/windows.sh
 #
-# The cache is ${XDG_CACHE_HOME:-~/.cache}/vorteno (VORTENO_CACHE to move
-# it); the build is build/windows.
+# The build is build/windows; the toolchain's cache is
+# ${XDG_CACHE_HOME:-~/.cache}/vorteno (VORTENO_CACHE to move it).
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-WINDOWS_BUILD_PACKAGES=(g++ cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
-                        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                        wine wine64 fonts-wine xvfb xauth xdotool unzip nsis python3-pefile
-                        libicu-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core)
+# What the tests and the packages need besides the toolchain's own.
+WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool unzip nsis python3-pefile
+                       qt6-translations-l10n fonts-liberation2 fonts-dejavu-core)
 
 jobs=${VORTENO_JOBS:-$(nproc)}
-cache=${VORTENO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorteno}
 windows_build=$VORTENO_ROOT/build/windows
-
-# What Qt for Windows is built with. Changing any of it, or the versions of
-# Qt, ICU and the compiler, names a new cache entry, so an old build is never
-# taken for a new one.
-QT_OPTIONS=(-release -static -static-runtime -xplatform win32-g++
-            -nomake examples -nomake tests
-            -icu -no-opengl -no-dbus -no-zstd
-            -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
-            -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent
-            -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype)
-ICU_OPTIONS=(--enable-static --disable-shared --disable-tests --disable-samples
-             --disable-extras --disable-icuio --disable-layoutex --disable-tools)
-TOOLCHAIN=$VORTENO_ROOT/cmake/mingw-w64-x86_64.cmake
-# Qt's host tools, for moc, uic and rcc: a cross build has no library
-# architecture of its own to find them by.
-HOST_QT_CMAKE_DIR=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/cmake
-
-run_as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    else
-        sudo "$@"
-    fi
-}
-
-# apt-get source needs deb-src entries: the same archives the machine already
-# uses, read from its own configuration.
-enable_source_packages() {
-    local sources=/etc/apt/sources.list.d/debian.sources
-    local entry=/etc/apt/sources.list.d/vorteno-deb-src.sources
-    [ -f "$entry" ] && return 0
-    if [ ! -f "$sources" ]; then
-        say "no $sources: add deb-src entries for qt6-base and icu by hand"
-        exit 1
-    fi
-    say "adding deb-src entries derived from $sources"
-    sed 's/^Types:.*/Types: deb-src/' "$sources" | run_as_root tee "$entry" >/dev/null
-    run_as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
-}
-
-# source_tree <package> <version>: prints the unpacked, patched source tree
-source_tree() {
-    local package=$1 version=$2 dir
-    mkdir -p "$cache/src"
-    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$version*" | head -n 1)
-    if [ -z "$dir" ]; then
-        enable_source_packages
-        (cd "$cache/src" && apt-get source -qq "$package=$(source_package_version "$package")" >/dev/null 2>&1 ||
-            apt-get source -qq "$package" >/dev/null)
-        dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$version*" | head -n 1)
-    fi
-    [ -n "$dir" ] || { say "no source of $package $version"; exit 1; }
-    printf '%s\n' "$dir"
-}
-
-# The Debian version of the installed package built from <source package>.
-source_package_version() {
-    case $1 in
-        qt6-base) dpkg-query -W -f='${Version}' qt6-base-dev-tools ;;
-        icu) dpkg-query -W -f='${Version}' libicu-dev 2>/dev/null || dpkg-query -W -f='${Version}' icu-devtools ;;
-    esac
-}
-
-# ICU's cross build runs tools built for this machine from a native build.
-build_icu() {
-    local prefix=$1 source work
-    source=$(source_tree icu "$ICU_VERSION")/source
-    work=$cache/work/icu-$ICU_VERSION
-    if [ ! -f "$work/native/.complete" ]; then
-        say "ICU $ICU_VERSION: native tools"
-        rm -rf "$work/native"
-        mkdir -p "$work/native"
-        (cd "$work/native" &&
-            "$source/runConfigureICU" Linux --disable-tests --disable-samples --disable-extras >configure.log &&
-            make -j "$jobs" >build.log 2>&1 && touch .complete) || { tail -n 30 "$work/native/build.log"; exit 1; }
-    fi
-    say "ICU $ICU_VERSION: static libraries for Windows"
-    rm -rf "$work/cross"
-    mkdir -p "$work/cross"
-    (cd "$work/cross" &&
-        "$source/configure" --host=x86_64-w64-mingw32 --with-cross-build="$work/native" --prefix="$prefix" \
-            CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix "${ICU_OPTIONS[@]}" >configure.log &&
-        make -j "$jobs" >build.log 2>&1) || { tail -n 30 "$work/cross/build.log"; exit 1; }
-    # MinGW's make install puts the data library into bin/.
-    mkdir -p "$prefix/bin"
-    (cd "$work/cross" && make install >install.log 2>&1) || { tail -n 30 "$work/cross/install.log"; exit 1; }
-    # ICU names its static libraries for MinGW with an "s" that CMake's
-    # FindICU expects of MSVC only.
-    mv "$prefix/bin/sicudt.a" "$prefix/lib/libicudt.a"
-    mv "$prefix/lib/libsicuuc.a" "$prefix/lib/libicuuc.a"
-    mv "$prefix/lib/libsicuin.a" "$prefix/lib/libicuin.a"
-    # Users of a static ICU on Windows must not declare its functions as
-    # imported from a DLL.
-    sed -i '0,/^#define __UCONFIG_H__/s//&\n#ifndef U_STATIC_IMPLEMENTATION\n#define U_STATIC_IMPLEMENTATION\n#endif/' \
-        "$prefix/include/unicode/uconfig.h"
-    rm -rf "$work"
-}
-
-build_qt() {
-    local prefix=$1 source work
-    source=$(source_tree qt6-base "$QT_VERSION")
-    work=$cache/work/qt
-    rm -rf "$work"
-    mkdir -p "$work"
-    say "Qt $QT_VERSION for Windows: configuring"
-    (cd "$work" && "$source/configure" -prefix "$prefix" -qt-host-path /usr "${QT_OPTIONS[@]}" -- \
-        -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" -DICU_ROOT="$prefix" \
-        -DQT_HOST_PATH_CMAKE_DIR="$HOST_QT_CMAKE_DIR" >"$work/configure.log" 2>&1) ||
-        { tail -n 40 "$work/configure.log"; exit 1; }
-    say "Qt $QT_VERSION for Windows: building on $jobs cores"
-    (cd "$work" && cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1) ||
-        { grep -m 20 -B 5 -A 20 'error' "$work/build.log"; exit 1; }
-    (cd "$work" && cmake --install . >/dev/null)
-    rm -rf "$work"
-}
-
-# The static Qt and ICU for Windows, from the cache or built into it.
-windows_qt() {
-    ICU_VERSION=$(source_package_version icu | sed 's/-.*//')
-    local key
-    key=$(printf '%s\n' "$QT_VERSION" "${QT_OPTIONS[*]}" "$ICU_VERSION" "${ICU_OPTIONS[*]}" \
-              "$(x86_64-w64-mingw32-g++-posix -dumpfullversion)" | cat - "$TOOLCHAIN" | sha256sum | cut -c1-12)
-    WINDOWS_QT=$cache/qt-$QT_VERSION-icu-$ICU_VERSION-mingw64-$key
-    if [ -f "$WINDOWS_QT/.complete" ]; then
-        say "Qt for Windows from the cache: $WINDOWS_QT"
-        return 0
-    fi
-    if [ ! -f "$WINDOWS_QT/.icu-complete" ]; then
-        rm -rf "$WINDOWS_QT"
-        mkdir -p "$WINDOWS_QT"
-        # Qt's own toolchain file loads this one by its path: it lives with Qt.
-        cp "$TOOLCHAIN" "$WINDOWS_QT/mingw-w64-x86_64.cmake"
-        build_icu "$WINDOWS_QT"
-        touch "$WINDOWS_QT/.icu-complete"
-    fi
-    build_qt "$WINDOWS_QT"
-    touch "$WINDOWS_QT/.complete"
-}
 
 # vorteno.exe and the test programs, the tests run through Wine.
 build_vorteno() {
@@ -183,11 +43,8 @@ make_packages() {
 }
 
 main() {
-    install_packages "${WINDOWS_BUILD_PACKAGES[@]}"
-    # The same Qt as the host tools that build it: 6.4.2+dfsg gives 6.4.2.
-    QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
-    QT_VERSION=${QT_VERSION%%+*}
-    windows_qt
+    install_packages "${WINDOWS_TEST_PACKAGES[@]}"
+    WINDOWS_QT=$(bash "$VORTENO_ROOT/scripts/windows-toolchain.sh")
     build_vorteno
     run_tests
     make_packages
