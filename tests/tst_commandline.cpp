@@ -58,6 +58,14 @@ QProcessEnvironment CommandLineTest::terminal()
     return environment;
 }
 
+// A window platform the program has: Windows's own (under Wine, on its X
+// server), or offscreen.
+#ifdef Q_OS_WIN
+static const QString windowPlatform = QStringLiteral("windows");
+#else
+static const QString windowPlatform = QStringLiteral("offscreen");
+#endif
+
 static QString usageError(const QString &message)
 {
     return "vorteno: " + message + "\nPer l'aiuto: vorteno --help\n";
@@ -155,9 +163,9 @@ void CommandLineTest::refusesWhatItCannotList_data()
                                       << "la parola contiene il carattere di controllo U+2028";
     // What Qt does not take for the window is refused by the window's program
     // as the command line refuses it.
-    QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--bogus"}
+    QTest::newRow("unknown option") << QStringList{"-platform", windowPlatform, "--bogus"}
                                     << "Opzione sconosciuta 'bogus'.";
-    QTest::newRow("option Qt 6 no longer reads") << QStringList{"-platform", "offscreen", "-sync"}
+    QTest::newRow("option Qt 6 no longer reads") << QStringList{"-platform", windowPlatform, "-sync"}
                                                  << "Opzione sconosciuta 'sync'.";
     // Without a list of Qt's options, a window option's value could not be
     // told from the word: on the command line they are refused.
@@ -171,7 +179,7 @@ void CommandLineTest::refusesWhatItCannotList_data()
     QTest::newRow("no word") << QStringList{"--elenco"} << "manca la parola: vorteno --elenco PAROLA";
     QTest::newRow("no word after --") << QStringList{"--elenco", "--"} << "manca la parola: vorteno --elenco PAROLA";
     QTest::newRow("two words") << QStringList{"--elenco", "ROMA", "AMOR"} << "una parola sola: vorteno --elenco PAROLA";
-    QTest::newRow("a word alone") << QStringList{"-platform", "offscreen", "ROMA"}
+    QTest::newRow("a word alone") << QStringList{"-platform", windowPlatform, "ROMA"}
                                   << "per scrivere le permutazioni: vorteno --elenco PAROLA";
     QTest::newRow("doppioni alone") << QStringList{"--doppioni", "ROMA"}
                                     << "per scrivere le permutazioni: vorteno --elenco PAROLA";
@@ -227,10 +235,13 @@ void CommandLineTest::explainsAWindowThatCannotOpen_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("line"); // Qt's own warnings may come before it
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     QTest::newRow("no display") << QString() << QStringList{}
         << "vorteno: nessuno schermo su cui aprire la finestra: DISPLAY e WAYLAND_DISPLAY non sono impostati";
+    // Wine does not pass QT_ variables on.
     QTest::newRow("a platform that does not load") << "no-such-platform" << QStringList{}
                                                    << "vorteno: impossibile aprire la finestra";
+#endif
     QTest::newRow("-platform that does not load") << QString() << QStringList{"-platform", "nessuna"}
                                                   << "vorteno: impossibile aprire la finestra";
 }
