@@ -4,13 +4,16 @@
 #include "Permutations.h"
 
 #include "AcceptedText.h"
+#include "DictionaryFile.h"
 #include "LineWriter.h"
+#include "ShorterArrangements.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <optional>
@@ -28,18 +31,37 @@ struct Options
         "Scrive le permutazioni della parola, una per riga, nell'ordine della finestra, senza doppioni.")};
     QCommandLineOption duplicates{{"d", "doppioni"}, QStringLiteral(
         "Con --elenco: scrive anche le parole ripetute.")};
+    QCommandLineOption words{{"p", "parole"}, QStringLiteral(
+        "Scrive solo le permutazioni che sono parole del dizionario, come il dizionario le scrive "
+        "(vorteno -p ROMA: Roma, ramo, orma, mora, armo, armò). ? sta per una lettera qualsiasi.")};
+    QCommandLineOption dictionary{QStringList{"dizionario"}, QStringLiteral(
+        "Con --parole: il dizionario da usare, una parola per riga, invece di /usr/share/dict/italian."),
+        QStringLiteral("FILE")};
+    QCommandLineOption shortest{{"m", "minimo"}, QStringLiteral(
+        "Aggiunge le permutazioni di N caratteri e più, dalla parola intera in giù "
+        "(vorteno -p -m 3 ROMA: anche ora, amo, ...)."),
+        QStringLiteral("N")};
 
     explicit Options(QCommandLineParser &parser)
     {
         // Qt's window options are words of one dash ("-platform"): read as
         // names, not as bundles of letters, they are reported as given.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, list, duplicates});
+        parser.addOptions({help, version, list, duplicates, words, dictionary, shortest});
     }
 
     bool anySet(const QCommandLineParser &parser) const
     {
-        return parser.isSet(help) || parser.isSet(version) || parser.isSet(list) || parser.isSet(duplicates);
+        for (const QCommandLineOption *option : {&help, &version, &list, &duplicates, &words, &dictionary, &shortest}) {
+            if (parser.isSet(*option))
+                return true;
+        }
+        return false;
+    }
+    // Each of these asks for a list of the word.
+    bool listWanted(const QCommandLineParser &parser) const
+    {
+        return parser.isSet(list) || parser.isSet(words) || parser.isSet(shortest);
     }
 };
 
@@ -48,7 +70,7 @@ struct Options
 // "--elenco=PAROLA" after a "--", where nothing takes it for an option.
 QStringList normalized(const QStringList &arguments)
 {
-    static const QRegularExpression bundle(QStringLiteral("^-[hved]{2,}$"));
+    static const QRegularExpression bundle(QStringLiteral("^-[hvedp]{2,}$"));
     static const QString attachedWord = QStringLiteral("--elenco=");
     QStringList options;
     QStringList words;
@@ -110,7 +132,8 @@ QString helpText(const QCommandLineParser &parser)
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
     return QStringLiteral("Utilizzo: vorteno\n"
-                          "       vorteno -e [-d] PAROLA\n"
+                          "       vorteno -e [-d] [-m N] PAROLA\n"
+                          "       vorteno -p [-m N] [--dizionario FILE] PAROLA\n"
                           "       vorteno -h | -v\n")
         + text;
 }
@@ -129,7 +152,8 @@ public:
 private:
     int refuse(const QString &message);
     int print(const QString &text);
-    int printPermutations(std::vector<std::u16string> characters, bool excludeDuplicates);
+    int printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest, bool excludeDuplicates);
+    int printWords(const std::vector<std::u16string> &characters, std::size_t shortest, const QString &dictionaryPath);
     int finishOutput(LineWriter &out, bool written);
     void complain(const QString &message);
 
@@ -173,14 +197,38 @@ int Run::print(const QString &text)
     return finishOutput(out, out.writeText(text));
 }
 
-int Run::printPermutations(std::vector<std::u16string> characters, bool excludeDuplicates)
+// The whole word's as the window lists them, then the shorter ones.
+int Run::printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest,
+                           bool excludeDuplicates)
 {
     RunState run;
-    runPermutations(run, std::move(characters), {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
+    runPermutations(run, characters, {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
 
     LineWriter out(m_out);
     bool written = true;
-    run.rsWords->forEachWord([&](std::u16string_view word) { written = written && out.writeLine(word); });
+    const auto write = [&](std::u16string_view word) { written = written && out.writeLine(word); };
+    run.rsWords->forEachWord(write);
+    for (std::size_t length = characters.size() - 1; length >= shortest && length > 0 && written; --length)
+        forEachShorterArrangement(characters, length, excludeDuplicates, write);
+    return finishOutput(out, written);
+}
+
+int Run::printWords(const std::vector<std::u16string> &characters, std::size_t shortest,
+                    const QString &dictionaryPath)
+{
+    QString failure;
+    const std::unique_ptr<DictionaryFile> dictionary = DictionaryFile::open(dictionaryPath, &failure);
+    if (!dictionary) {
+        complain(failure);
+        return CommandLine::BadUsage;
+    }
+    const auto words = dictionary->dictionary().wordsAmong({characters, shortest, true});
+    LineWriter out(m_out);
+    bool written = true;
+    for (const Dictionary::Word &word : words) {
+        for (const Dictionary::Spelling &spelling : word.spellings)
+            written = written && out.writeLine(spelling.text);
+    }
     return finishOutput(out, written);
 }
 
@@ -211,7 +259,7 @@ int Run::run(int argc, char *argv[])
     if (parser.isSet(options.version))
         return print(QCoreApplication::applicationName() + QLatin1Char(' ')
                      + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-    if (!parser.isSet(options.list))
+    if (!options.listWanted(parser))
         return refuse(QStringLiteral("per scrivere le permutazioni: vorteno --elenco PAROLA"));
     const QStringList words = parser.positionalArguments();
     if (words.size() != 1)
@@ -222,7 +270,24 @@ int Run::run(int argc, char *argv[])
         return refuse(refusalMessage(accepted.refusal));
     if (const std::optional<char32_t> control = firstControlCharacter(words.first()))
         return refuse(QStringLiteral("la parola contiene il carattere di controllo %1").arg(codePoint(*control)));
-    return printPermutations(std::move(accepted.characters), !parser.isSet(options.duplicates));
+    const bool onlyWords = parser.isSet(options.words);
+    // A blank tile stands for 26 letters: 26 × 8! lines would be no list.
+    const bool blanks = std::find(accepted.characters.begin(), accepted.characters.end(), u"?") != accepted.characters.end();
+    if (!onlyWords && blanks)
+        return refuse(QStringLiteral("? sta per una lettera solo con --parole"));
+    if (!onlyWords && parser.isSet(options.dictionary))
+        return refuse(QStringLiteral("--dizionario vale solo con --parole"));
+    std::size_t shortest = accepted.characters.size();
+    if (parser.isSet(options.shortest)) {
+        bool isNumber = false;
+        const int value = parser.value(options.shortest).toInt(&isNumber);
+        if (!isNumber || value < 1 || value > int(AcceptedText::MaximumCharacters))
+            return refuse(QStringLiteral("--minimo vuole un numero da 1 a 8, non '%1'").arg(parser.value(options.shortest)));
+        shortest = std::min(shortest, std::size_t(value));
+    }
+    if (onlyWords)
+        return printWords(accepted.characters, shortest, parser.value(options.dictionary));
+    return printPermutations(accepted.characters, shortest, !parser.isSet(options.duplicates));
 }
 
 } // namespace

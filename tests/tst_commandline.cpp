@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineRun.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,8 +18,12 @@ class CommandLineTest : public QObject
 private slots:
     void listsTheWordsAsTheEngineDoes_data();
     void listsTheWordsAsTheEngineDoes();
+    void listsOnlyTheWords_data();
+    void listsOnlyTheWords();
     void refusesWhatItCannotList_data();
     void refusesWhatItCannotList();
+    void failsWithoutItsDictionary_data();
+    void failsWithoutItsDictionary();
     void showsHelpAndVersion_data();
     void showsHelpAndVersion();
     void explainsAWindowThatCannotOpen_data();
@@ -141,6 +146,50 @@ void CommandLineTest::listsTheWordsAsTheEngineDoes()
     QCOMPARE(result.out, lines(EngineRun::oracle(EngineRun::characters(characters), exclude)));
 }
 
+// The small word list of tst_dictionary, with its accents, apostrophe and names.
+static QString fixtureDictionary()
+{
+    return QFINDTESTDATA("data/dizionario.txt");
+}
+
+void CommandLineTest::listsOnlyTheWords_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString list = fixtureDictionary();
+    QTest::newRow("the words, in the list's order") << QStringList{"-p", "--dizionario", list, "ROMA"}
+        << QStringList{"Roma", "ramo", "orma", "mora", "armo", "armò"};
+    QTest::newRow("with --elenco, bundled") << QStringList{"-ep", "--dizionario", list, "PORTA"}
+        << QStringList{"porta", "potrà", "prato", "parto", "tarpò"};
+    QTest::newRow("accents left out") << QStringList{"--parole", "--dizionario=" + list, "CITTA"}
+                                      << QStringList{"città"};
+    QTest::newRow("none") << QStringList{"-p", "--dizionario", list, "XYZ"} << QStringList{};
+    QTest::newRow("shorter words") << QStringList{"-p", "-m", "2", "--dizionario", list, "MAGIA"}
+                                   << QStringList{"magia", "ama"};
+    QTest::newRow("blanks") << QStringList{"-p", "--dizionario", list, "MA?IA"} << QStringList{"magia"};
+    QTest::newRow("blanks and shorter words") << QStringList{"-p", "--minimo=5", "--dizionario", list, "MANG??"}
+                                              << QStringList{"mangia", "magia", "gamma"};
+    // Without --parole, every arrangement of 2 and 3 characters.
+    QTest::newRow("shorter arrangements") << QStringList{"-e", "-m", "2", "ABC"}
+        << QStringList{"ABC", "ACB", "BAC", "BCA", "CAB", "CBA", "AB", "AC", "BA", "BC", "CA", "CB"};
+    QTest::newRow("shorter arrangements, repeats excluded") << QStringList{"-e", "-m", "1", "AAB"}
+        << QStringList{"AAB", "ABA", "BAA", "AA", "AB", "BA", "A", "B"};
+    QTest::newRow("a minimum over the word's length") << QStringList{"-e", "-m", "8", "AB"}
+                                                      << QStringList{"AB", "BA"};
+}
+
+void CommandLineTest::listsOnlyTheWords()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+
+    const Result result = runProgram(arguments);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, lines(expected));
+}
+
 void CommandLineTest::refusesWhatItCannotList_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -183,6 +232,38 @@ void CommandLineTest::refusesWhatItCannotList_data()
                                   << "per scrivere le permutazioni: vorteno --elenco PAROLA";
     QTest::newRow("doppioni alone") << QStringList{"--doppioni", "ROMA"}
                                     << "per scrivere le permutazioni: vorteno --elenco PAROLA";
+    QTest::newRow("a blank without --parole") << QStringList{"-e", "MA?IA"}
+                                              << "? sta per una lettera solo con --parole";
+    QTest::newRow("a dictionary without --parole") << QStringList{"-e", "--dizionario", "x.txt", "ROMA"}
+                                                   << "--dizionario vale solo con --parole";
+    for (const char *minimum : {"0", "9", "tre", ""})
+        QTest::addRow("--minimo %s", minimum) << QStringList{"-e", "--minimo", minimum, "ROMA"}
+            << QString("--minimo vuole un numero da 1 a 8, non '%1'").arg(minimum);
+    QTest::newRow("--minimo without its number") << QStringList{"-e", "ROMA", "--minimo"}
+                                                 << "Valore mancante dopo '--minimo'.";
+}
+
+void CommandLineTest::failsWithoutItsDictionary_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("missing") << "mancante.txt" << "dizionario non trovato: %1";
+    QTest::newRow("a folder") << "." << "impossibile leggere il dizionario %1: è una cartella";
+}
+
+// Not a misuse of the options, but the words cannot be told: status 2.
+void CommandLineTest::failsWithoutItsDictionary()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, failure);
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(name);
+    const Result result = runProgram({"-p", "--dizionario", path, "ROMA"});
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(result.err), "vorteno: " + failure.arg(path) + '\n');
 }
 
 void CommandLineTest::refusesWhatItCannotList()
@@ -202,8 +283,10 @@ void CommandLineTest::showsHelpAndVersion_data()
     QTest::addColumn<QStringList>("expected"); // the first line, then lines it holds
 
     // The synopsis of the manual page.
-    const QStringList help{"Utilizzo: vorteno", "       vorteno -e [-d] PAROLA", "       vorteno -h | -v", "Opzioni:",
-                           "  -h, --help ", "  -v, --version ", "  -e, --elenco ", "  -d, --doppioni ", "Parametri:",
+    const QStringList help{"Utilizzo: vorteno", "       vorteno -e [-d] [-m N] PAROLA",
+                           "       vorteno -p [-m N] [--dizionario FILE] PAROLA", "       vorteno -h | -v",
+                           "Opzioni:", "  -h, --help ", "  -v, --version ", "  -e, --elenco ", "  -d, --doppioni ",
+                           "  -p, --parole ", "  --dizionario <FILE> ", "  -m, --minimo <N> ", "Parametri:",
                            "  PAROLA "};
     QTest::newRow("--help") << QStringList{"--help"} << help;
     QTest::newRow("-h") << QStringList{"-h"} << help;

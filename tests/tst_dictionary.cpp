@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Dictionary.h"
+#include "DictionaryFile.h"
+#include "EngineRun.h"
+#include "UserCharacters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The word list tests/data/dizionario.txt holds what real lists do: a byte
+// order mark, CR LF and LF, blank lines, blanks after a word, two lines that
+// are not UTF-8, accents precomposed and combining, an apostrophe, names,
+// a sharp s, more of one letter than the index counts, no final line end.
+class DictionaryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readsTheListAsItComes();
+    void findsTheWordsAmongTheArrangements_data();
+    void findsTheWordsAmongTheArrangements();
+    void agreesWithEveryArrangementChecked_data();
+    void agreesWithEveryArrangementChecked();
+    void failsOnAListItCannotRead_data();
+    void failsOnAListItCannotRead();
+
+private:
+    std::unique_ptr<DictionaryFile> m_fixture;
+};
+
+static QString fixturePath()
+{
+    return QFINDTESTDATA("data/dizionario.txt");
+}
+
+// "ARMO: armo, ~armò": each spelling, "~" where only its accents differ,
+// "!" for a name.
+static QStringList described(const std::vector<Dictionary::Word> &words)
+{
+    QStringList lines;
+    for (const Dictionary::Word &word : words) {
+        QStringList spellings;
+        for (const Dictionary::Spelling &spelling : word.spellings)
+            spellings << QString(spelling.exact ? "" : "~") + (spelling.name ? "!" : "")
+                    + QString::fromStdU16String(spelling.text);
+        lines << QString::fromStdU16String(word.arrangement) + ": " + spellings.join(", ");
+    }
+    return lines;
+}
+
+static std::vector<std::u16string> charactersOf(const QString &text)
+{
+    return userCharacters(text);
+}
+
+void DictionaryTest::initTestCase()
+{
+    QString failure;
+    m_fixture = DictionaryFile::open(fixturePath(), &failure);
+    QVERIFY2(m_fixture, qPrintable(failure));
+}
+
+void DictionaryTest::readsTheListAsItComes()
+{
+    const Dictionary &dictionary = m_fixture->dictionary();
+    QCOMPARE(dictionary.entryCount(), std::size_t(25));
+    QCOMPARE(dictionary.skippedLines(), std::size_t(2));
+    QCOMPARE(m_fixture->description(), QString("dizionario.txt, 25 voci"));
+}
+
+void DictionaryTest::findsTheWordsAmongTheArrangements_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("shortest");
+    QTest::addColumn<bool>("wildcards");
+    QTest::addColumn<QStringList>("expected");
+
+    // In the list's order: ROMA, RAMO, ORMA, MORA, ARMO.
+    QTest::newRow("case folded, a name, BOM and CR LF") << "ROMA" << 0 << false
+        << QStringList{"ROMA: !Roma", "RAMO: ramo", "ORMA: orma", "MORA: mora", "ARMO: armo, ~armò"};
+    QTest::newRow("as typed in lower case") << "roma" << 0 << false
+        << QStringList{"roma: !Roma", "ramo: ramo", "orma: orma", "mora: mora", "armo: armo, ~armò"};
+    QTest::newRow("the accent typed") << "ARMÒ" << 0 << false
+        << QStringList{"ARMÒ: armò, ~armo", "RAMÒ: ~ramo", "RÒMA: ~!Roma", "MÒRA: ~mora", "ÒRMA: ~orma"};
+    QTest::newRow("accents ignored in the second pass") << "CITTA" << 0 << false << QStringList{"CITTA: ~città"};
+    QTest::newRow("the exact accent") << "CITTÀ" << 0 << false << QStringList{"CITTÀ: città"};
+    QTest::newRow("PORTA, accented forms after") << "PORTA" << 0 << false
+        << QStringList{"PORTA: porta", "POTRA: ~potrà", "PRATO: prato", "PARTO: parto", "TARPO: ~tarpò"};
+    QTest::newRow("an apostrophe matches an apostrophe") << "L'ORA" << 0 << false << QStringList{"L'ORA: l'ora"};
+    QTest::newRow("no apostrophe, no entry with one") << "LORA" << 0 << false << QStringList{"LORA: lora"};
+    QTest::newRow("a combining accent in the list") << "CAFÉ" << 0 << false << QStringList{"CAFÉ: cafe\u0301"};
+    QTest::newRow("full case folding") << "STRAẞE" << 0 << false << QStringList{"STRAẞE: straße"};
+    QTest::newRow("a name among words") << "MANGIARE" << 0 << false
+        << QStringList{"MANGIARE: mangiare", "GERMANIA: !Germania"};
+    QTest::newRow("digits are no word") << "1234" << 0 << false << QStringList{};
+    QTest::newRow("more of one letter than counted") << "ZZZZZZZZ" << 0 << false << QStringList{};
+    QTest::newRow("a question mark without blanks") << "MAGI?" << 0 << false << QStringList{};
+    // Longest first, then in the list's order.
+    QTest::newRow("shorter words too") << "MAGIA" << 2 << false
+        << QStringList{"MAGIA: magia", "AMA: ama"};
+    QTest::newRow("blanks") << "MA?IA" << 0 << true << QStringList{"MA?IA: magia"};
+    QTest::newRow("blanks and shorter words") << "MANG??" << 5 << true
+        << QStringList{"MANG??: mangia", "MAG??: magia", "GAM??: gamma"};
+    QTest::newRow("letters that fold alike, each entry once") << "Aam" << 0 << false << QStringList{"Ama: ama"};
+}
+
+void DictionaryTest::findsTheWordsAmongTheArrangements()
+{
+    QFETCH(QString, text);
+    QFETCH(int, shortest);
+    QFETCH(bool, wildcards);
+    QFETCH(QStringList, expected);
+
+    const auto words = m_fixture->dictionary().wordsAmong({charactersOf(text), std::size_t(shortest), wildcards});
+    QCOMPARE(described(words), expected);
+}
+
+void DictionaryTest::agreesWithEveryArrangementChecked_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"ROMA", "ARMÒ", "PORTA", "MANGIARE", "AMA", "CITTA", "L'ORA"})
+        QTest::newRow(text) << QString::fromUtf8(text);
+}
+
+// Against the plainest way: every arrangement the list shows, each set
+// beside every entry, compared character by character.
+void DictionaryTest::agreesWithEveryArrangementChecked()
+{
+    QFETCH(QString, text);
+
+    QFile list(fixturePath());
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QStringList entries;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QString entry = QString::fromUtf8(line).remove(QChar(0xFEFF)).trimmed();
+        if (!entry.isEmpty() && !entry.contains(QChar::ReplacementCharacter))
+            entries << entry;
+    }
+    const auto blind = [](const QString &s) {
+        QString bare;
+        for (QChar c : s.toCaseFolded().normalized(QString::NormalizationForm_D)) {
+            if (c.category() != QChar::Mark_NonSpacing)
+                bare += c;
+        }
+        return bare.normalized(QString::NormalizationForm_C);
+    };
+    QStringList expected;
+    for (const QString &arrangement : EngineRun::oracle(charactersOf(text), true)) {
+        QStringList exact;
+        QStringList accentBlind;
+        for (const QString &entry : entries) {
+            if (entry.toCaseFolded().normalized(QString::NormalizationForm_C)
+                == arrangement.toCaseFolded().normalized(QString::NormalizationForm_C))
+                exact << entry;
+            else if (blind(entry) == blind(arrangement))
+                accentBlind << "~" + entry;
+        }
+        if (!exact.isEmpty() || !accentBlind.isEmpty())
+            expected << arrangement + ": " + (exact + accentBlind).join(", ");
+    }
+    QStringList found = described(m_fixture->dictionary().wordsAmong({charactersOf(text), 0, false}));
+    found.replaceInStrings("!", "");
+    QCOMPARE(found, expected);
+}
+
+void DictionaryTest::failsOnAListItCannotRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("missing") << "mancante.txt" << "dizionario non trovato: %1";
+    QTest::newRow("a folder") << "cartella" << "impossibile leggere il dizionario %1: è una cartella";
+#ifdef Q_OS_UNIX
+    QTest::newRow("no permission") << "chiuso.txt" << "impossibile leggere il dizionario %1: permesso negato";
+#endif
+}
+
+void DictionaryTest::failsOnAListItCannotRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, failure);
+
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("cartella"));
+    QFile closed(folder.filePath("chiuso.txt"));
+    QVERIFY(closed.open(QIODevice::WriteOnly) && closed.write("roma\n") == 5);
+    closed.close();
+    QVERIFY(closed.setPermissions(QFileDevice::WriteOwner));
+    if (name == "chiuso.txt" && closed.open(QIODevice::ReadOnly))
+        QSKIP("this user reads files without read permission");
+
+    const QString path = folder.filePath(name);
+    QString why;
+    QVERIFY(!DictionaryFile::open(path, &why));
+    QCOMPARE(why, failure.arg(path));
+}
+
+QTEST_GUILESS_MAIN(DictionaryTest)
+#include "tst_dictionary.moc"
