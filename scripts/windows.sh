@@ -12,9 +12,10 @@
 # ${XDG_CACHE_HOME:-~/.cache}/vorteno (VORTENO_CACHE to move it).
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# What the tests and the packages need besides the toolchain's own.
+# What the tests and the packages need besides the toolchain's own; the
+# program carries witalian's word list.
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool unzip nsis python3-pefile
-                       qt6-translations-l10n fonts-liberation2 fonts-dejavu-core)
+                       qt6-translations-l10n fonts-liberation2 fonts-dejavu-core witalian)
 
 jobs=${VORTENO_JOBS:-$(nproc)}
 windows_build=$VORTENO_ROOT/build/windows

@@ -56,6 +56,10 @@ QProcessEnvironment CommandLineTest::terminal()
     // A desktop session has one; without it, a window's program warns.
     static const QTemporaryDir runtime;
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
+#ifdef Q_OS_WIN
+    // Wine lacks the call that asks for per-monitor DPI awareness.
+    environment.insert("QT_LOGGING_RULES", "qt.qpa.windows.warning=false");
+#endif
     environment.insert("LANG", "C");
     environment.remove("LC_ALL");
     environment.remove("LC_MESSAGES");
@@ -321,12 +325,12 @@ void CommandLineTest::explainsAWindowThatCannotOpen_data()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     QTest::newRow("no display") << QString() << QStringList{}
         << "vorteno: nessuno schermo su cui aprire la finestra: DISPLAY e WAYLAND_DISPLAY non sono impostati";
-    // Wine does not pass QT_ variables on.
     QTest::newRow("a platform that does not load") << "no-such-platform" << QStringList{}
                                                    << "vorteno: impossibile aprire la finestra";
-#endif
+    // Qt for Windows shows a message box of its own there.
     QTest::newRow("-platform that does not load") << QString() << QStringList{"-platform", "nessuna"}
                                                   << "vorteno: impossibile aprire la finestra";
+#endif
 }
 
 // Over ssh, say: a sentence and a failure, not Qt's abort.
