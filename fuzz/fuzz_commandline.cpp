@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line in this process, on any arguments: the raw bytes that
+// main() receives, split at NUL bytes, UTF-8 or not.
+#include "CommandLine.h"
+#include "Require.h"
+
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MaximumArguments = 8;
+
+std::FILE *discardedOutput = nullptr;
+std::FILE *discardedErrors = nullptr;
+
+std::vector<std::string> argumentsOf(const std::uint8_t *data, std::size_t size)
+{
+    std::vector<std::string> arguments{"vorteno"};
+    if (size == 0)
+        return arguments;
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    for (std::size_t start = 0; arguments.size() <= MaximumArguments;) {
+        const std::size_t end = bytes.find('\0', start);
+        arguments.push_back(bytes.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return arguments;
+}
+
+// A fresh argv for each call, ended by a null pointer as main()'s is, so
+// that nothing one call does to it reaches the next.
+std::vector<char *> argvOf(std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The application lives as long as the process, as the program's does.
+    static int argc = 1;
+    static char name[] = "vorteno";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *const application = new QCoreApplication(argc, argv);
+    (void)application;
+    QCoreApplication::setApplicationName(QStringLiteral("Vorteno"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
+
+    discardedOutput = std::fopen("/dev/null", "w");
+    discardedErrors = std::fopen("/dev/null", "w");
+    require(discardedOutput != nullptr && discardedErrors != nullptr, "/dev/null cannot be opened");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::vector<std::string> arguments = argumentsOf(data, size);
+    const int argc = static_cast<int>(arguments.size());
+
+    std::vector<std::string> forChoice = arguments;
+    const bool wanted = CommandLine::isWanted(argc, argvOf(forChoice).data());
+    std::vector<std::string> forRun = arguments;
+    const int status = CommandLine::run(argc, argvOf(forRun).data(), discardedOutput, discardedErrors);
+
+    require(status == CommandLine::Success || status == CommandLine::WriteFailed || status == CommandLine::BadUsage,
+            "an exit status other than 0, 1 or 2");
+    // No option of the command line's own: nothing for it to do but refuse.
+    require(wanted || status == CommandLine::BadUsage, "a run without an option of its own did not refuse");
+    return 0;
+}
