@@ -29,9 +29,10 @@ for package in fonts-liberation2 qt6-translations-l10n; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$(field Recommends)" || fail "Recommends lacks $package"
 done
 
-# The program, its menu entry, icons, AppStream data, manual page, licence
+# The programs, the menu entry, icons, AppStream data, manual page, licence
 # and changelog: no test, no library.
 expected=(./usr/bin/vorteno
+          ./usr/libexec/vorteno/vorteno-finestra
           ./usr/share/applications/vorteno.desktop
           ./usr/share/metainfo/vorteno.metainfo.xml
           ./usr/share/man/man1/vorteno.1.gz
@@ -71,7 +72,9 @@ done
 entry=$root/usr/share/applications/vorteno.desktop
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
-[ -n "$exec_name" ] && [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not in usr/bin"
+# The menu starts the window's program itself, sparing the command line's start.
+[ "$exec_name" = /usr/libexec/vorteno/vorteno-finestra ] && [ -x "$root$exec_name" ] \
+    || fail "Exec=$exec_name is not the installed window program"
 [ "$icon_name" = vorteno ] || fail "Icon=$icon_name is not the installed icon name vorteno"
 
 # AppStream: the id is the desktop entry's name, not a reverse domain name,

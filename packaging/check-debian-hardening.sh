@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks how the program in the Debian package was hardened: as
+# Checks how the programs in the Debian package were hardened: as
 # hardening-check sees it, and in the flags of every compile of its sources
 # in the package build's log.
 #   check-debian-hardening.sh --deb <vorteno_1.00_amd64.deb>
@@ -15,7 +15,7 @@ require_file "$build_log" check-debian-build.sh
 rm -rf "$work"
 mkdir -p "$work"
 dpkg-deb -x "$deb" "$work/root"
-program=$work/root/usr/bin/vorteno
+programs=("$work/root/usr/bin/vorteno" "$work/root/usr/libexec/vorteno/vorteno-finestra")
 
 # Two of hardening-check's checks cannot pass here: Debian 12's C start
 # files carry no control-flow marks, so it finds none in any program; and
@@ -23,10 +23,12 @@ program=$work/root/usr/bin/vorteno
 # it finds only unfortified ones. Fortification is then checked where it is
 # asked for: on every compile of the program's sources, which are all the
 # package build compiles, as it builds no test.
-hardening-check "$program" >"$work/hardening.log" || true
-cat "$work/hardening.log"
-hardening-check --quiet --nocfprotection --nofortify "$program" \
-    || fail "hardening-check: $(grep -v ': yes' "$work/hardening.log" | tr -s ' ' | tr '\n' ';')"
+for program in "${programs[@]}"; do
+    hardening-check "$program" >"$work/hardening.log" || true
+    cat "$work/hardening.log"
+    hardening-check --quiet --nocfprotection --nofortify "$program" \
+        || fail "hardening-check: $(grep -v ': yes' "$work/hardening.log" | tr -s ' ' | tr '\n' ';')"
+done
 compiles=$(grep -E '(^| )-c [^ ]*\.cpp' "$build_log" || true)
 [ -n "$compiles" ] || fail "the build log shows no compile of the program's sources"
 for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -O2; do
@@ -36,4 +38,4 @@ for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -O2; do
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "$(basename "$deb"): the program is hardened"
+echo "$(basename "$deb"): both programs are hardened"

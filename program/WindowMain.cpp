@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 #include "ItalianQtTexts.h"
+#include "ProgramIdentity.h"
 #include "StandardDescriptors.h"
 #include "WindowPlatform.h"
 
@@ -17,12 +18,6 @@
 #endif
 
 namespace {
-
-void nameTheProgram()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("Vorteno"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VORTENO_VERSION));
-}
 
 #ifdef Q_OS_WIN
 // A GUI program has no console of its own: print into the one it was
@@ -43,7 +38,8 @@ void useParentConsole()
 int main(int argc, char *argv[])
 {
     reserveStandardDescriptors();
-    // The terminal's work needs no display, so it never makes a QApplication.
+    // Started for the terminal's work all the same (vorteno.exe --elenco
+    // from a shortcut): that needs no display, so no QApplication.
     if (CommandLine::isWanted(argc, argv)) {
 #ifdef Q_OS_WIN
         useParentConsole();
