@@ -26,8 +26,10 @@ private slots:
     void failsWithoutItsDictionary();
     void showsHelpAndVersion_data();
     void showsHelpAndVersion();
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     void explainsAWindowThatCannotOpen_data();
     void explainsAWindowThatCannotOpen();
+#endif
 #ifdef Q_OS_UNIX
     void failsWhenTheOutputCannotBeWritten_data();
     void failsWhenTheOutputCannotBeWritten();
@@ -316,21 +318,21 @@ void CommandLineTest::showsHelpAndVersion()
         QCOMPARE(out, expected.first() + '\n');
 }
 
+// Where a display is a matter of DISPLAY and WAYLAND_DISPLAY; Qt for
+// Windows shows a message box of its own instead.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 void CommandLineTest::explainsAWindowThatCannotOpen_data()
 {
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, or none
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("line"); // Qt's own warnings may come before it
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     QTest::newRow("no display") << QString() << QStringList{}
         << "vorteno: nessuno schermo su cui aprire la finestra: DISPLAY e WAYLAND_DISPLAY non sono impostati";
     QTest::newRow("a platform that does not load") << "no-such-platform" << QStringList{}
                                                    << "vorteno: impossibile aprire la finestra";
-    // Qt for Windows shows a message box of its own there.
     QTest::newRow("-platform that does not load") << QString() << QStringList{"-platform", "nessuna"}
                                                   << "vorteno: impossibile aprire la finestra";
-#endif
 }
 
 // Over ssh, say: a sentence and a failure, not Qt's abort.
@@ -350,6 +352,7 @@ void CommandLineTest::explainsAWindowThatCannotOpen()
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(QString::fromUtf8(result.err).split('\n').contains(line), result.err.constData());
 }
+#endif
 
 // A shell: closed descriptors, pipes and devices, bytes that are not text.
 #ifdef Q_OS_UNIX
