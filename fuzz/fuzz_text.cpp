@@ -54,8 +54,9 @@ bool isControlClass(std::int32_t breakClass)
     return breakClass == U_GCB_CONTROL || breakClass == U_GCB_CR || breakClass == U_GCB_LF;
 }
 
-// The rules of Unicode's grapheme clusters that hold whatever else the text
-// holds: these come first in their order, so no later rule overrides them.
+// The rules of Unicode's grapheme clusters (UAX #29) that hold whatever
+// else the text holds: the rules before them that could break a place
+// apply only next to controls, CR and LF.
 void checkBoundaryRules(const std::u16string &units, const std::vector<bool> &isBoundary)
 {
     const auto length = static_cast<std::int32_t>(units.size());
