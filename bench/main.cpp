@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColdRuns.h"
+#include "DictionaryBenchmarks.h"
 #include "EngineBenchmarks.h"
 #include "ListMenuBenchmarks.h"
 #include "ResultCollector.h"
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
     EngineBenchmarks::registerAll();
     WindowBenchmarks::registerAll();
     ListMenuBenchmarks::registerAll();
+    DictionaryBenchmarks::registerAll();
     ColdRuns::registerAll();
     ResultCollector results(colour ? benchmark::ConsoleReporter::OO_ColorTabular
                                    : benchmark::ConsoleReporter::OO_Tabular);
@@ -74,6 +76,8 @@ int main(int argc, char *argv[])
                 WindowBenchmarks::peakMemoryOfRepeatedRun(workload);
         }
     }
+    if (results.seconds(DictionaryBenchmarks::loadName()))
+        summary.memory[DictionaryBenchmarks::loadName()] = DictionaryBenchmarks::peakMemoryOfLoad();
     if (!results.isEmpty())
         summary.print(results);
 
