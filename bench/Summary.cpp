@@ -2,6 +2,7 @@
 #include "Summary.h"
 
 #include "ColdRuns.h"
+#include "DictionaryBenchmarks.h"
 #include "EngineBenchmarks.h"
 #include "WindowBenchmarks.h"
 
@@ -16,6 +17,15 @@ std::string milliseconds(std::optional<double> seconds)
     char text[32] = "-";
     if (seconds)
         std::snprintf(text, sizeof text, "%.3f ms", *seconds * 1e3);
+    return text;
+}
+
+// For the times too short to show in milliseconds.
+std::string microseconds(std::optional<double> seconds)
+{
+    char text[32] = "-";
+    if (seconds)
+        std::snprintf(text, sizeof text, "%.1f us", *seconds * 1e6);
     return text;
 }
 
@@ -184,4 +194,33 @@ void Summary::print(const ResultCollector &results) const
     printTarget("window run under 100 ms", milliseconds(costliestSlice), under(costliestSlice, 0.100));
     printTarget("window run adds under 16 MB to the peak heap", megabytes(costliestHeap),
                 costliestHeap ? std::optional<bool>(*costliestHeap < 16 * Megabyte) : std::nullopt);
+
+    const std::string load = DictionaryBenchmarks::loadName();
+    const std::string whole = DictionaryBenchmarks::wordsName(DictionaryBenchmarks::Word);
+    const std::string blanks = DictionaryBenchmarks::wordsName(DictionaryBenchmarks::WordWithBlanks);
+    const auto loadTime = results.seconds(load);
+    const auto wordsTime = results.seconds(whole);
+    const auto blanksTime = results.seconds(blanks);
+    const auto loadHeap = heap(load);
+    std::printf("\nDictionary, /usr/share/dict/italian (median when repeated)\n");
+    std::printf("%-30s %12s %11s %11s\n", "benchmark", "time", "peak heap", "peak RSS");
+    std::printf("%-30s %12s %11s %11s\n", load.c_str(), milliseconds(loadTime).c_str(), megabytes(loadHeap).c_str(),
+                megabytes(resident(load)).c_str());
+    for (const std::string &name : {whole, blanks})
+        std::printf("%-30s %12s\n", name.c_str(), microseconds(results.seconds(name)).c_str());
+    std::printf("  (load: DictionaryFile::open on the list, which stays mapped, so peak RSS counts its pages;\n"
+                "   words: wordsAmong on the loaded list; %s's blanks take %s the time of %s)\n",
+                DictionaryBenchmarks::WordWithBlanks, times(ratio(blanksTime, wordsTime)).c_str(),
+                DictionaryBenchmarks::Word);
+
+    std::printf("\nTargets, the dictionary\n");
+    printTarget("list loaded in at most 25 ms", milliseconds(loadTime), atMost(loadTime, 0.025));
+    printTarget("load adds at most 6 MB to the peak heap", megabytes(loadHeap),
+                atMost(bytes(loadHeap), 6 * Megabyte));
+    for (const char *word : {DictionaryBenchmarks::Word, DictionaryBenchmarks::WordWithBlanks}) {
+        const auto found = results.seconds(DictionaryBenchmarks::wordsName(word));
+        printTarget(std::string("words of ") + word + " found in at most 2 ms", microseconds(found),
+                    atMost(found, 0.002));
+    }
+    std::printf("  (the whole command line against an, grep and Python: bench/dictionary_vs_anagram_tools.py)\n");
 }
