@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DictionaryDialog.h"
+#include "ui_DictionaryDialog.h"
+
+#include "DictionaryWordsText.h"
+#include "SuggestedFileName.h"
+#include "WordListMenu.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+const QString NoDictionary = QStringLiteral("Nessun dizionario: installa il pacchetto witalian");
+
+} // namespace
+
+DictionaryDialog::DictionaryDialog(WordListMenu *listMenu, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::DictionaryDialog>())
+    , m_listMenu(listMenu)
+{
+    ui->setupUi(this);
+    connect(ui->copyButton, &QPushButton::clicked, this, &DictionaryDialog::copySpellings);
+    connect(ui->saveButton, &QPushButton::clicked, this, &DictionaryDialog::saveSpellings);
+    connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+DictionaryDialog::~DictionaryDialog() = default;
+
+void DictionaryDialog::showWords(std::vector<Dictionary::Word> words, qsizetype listed, const QString &description,
+                                 const QString &text)
+{
+    m_words = std::move(words);
+    m_text = text;
+    ui->countLine->setText(dictionaryCountLine(qsizetype(m_words.size()), listed, description));
+    QStringList rows;
+    rows.reserve(qsizetype(m_words.size()));
+    for (const Dictionary::Word &word : m_words)
+        rows << dictionaryRow(word);
+    ui->dictionaryWords->addItems(rows);
+    const bool found = !m_words.empty();
+    ui->copyButton->setEnabled(found);
+    ui->saveButton->setEnabled(found);
+    if (found) {
+        ui->dictionaryWords->setCurrentRow(0);
+        ui->dictionaryWords->setFocus();
+    } else {
+        ui->closeButton->setFocus();
+    }
+}
+
+// Whatever keeps the system's list from being read, installing it again
+// mends it; the reason is added where it says more than that.
+void DictionaryDialog::showMissingDictionary(const QString &failure)
+{
+    QString text = NoDictionary;
+    if (!failure.isEmpty() && !failure.startsWith(NoDictionary, Qt::CaseInsensitive))
+        text += QLatin1Char('\n') + failure;
+    ui->countLine->setText(text);
+    ui->dictionaryWords->hide();
+    ui->copyButton->hide();
+    ui->saveButton->hide();
+    ui->closeButton->setFocus();
+    adjustSize();
+}
+
+void DictionaryDialog::copySpellings()
+{
+    QGuiApplication::clipboard()->setText(dictionarySpellings(m_words).join(QLatin1Char('\n')));
+}
+
+void DictionaryDialog::saveSpellings()
+{
+    m_listMenu->saveText(this, suggestedFileName(m_text + QStringLiteral("-parole")),
+                         [this] { return dictionarySpellingLines(m_words); });
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Dictionary.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class DictionaryDialog;
+}
+
+class WordListMenu;
+
+// Which of the list's words are words of the dictionary, with the
+// dictionary's spellings; they can be copied and saved as the list can.
+class DictionaryDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Saves through the list's menu, the way the list itself is saved.
+    DictionaryDialog(WordListMenu *listMenu, QWidget *parent);
+    ~DictionaryDialog() override;
+
+    // The words found among the listed ones (listed of them, made of text).
+    void showWords(std::vector<Dictionary::Word> words, qsizetype listed, const QString &description,
+                   const QString &text);
+    // Why there is no dictionary to look in.
+    void showMissingDictionary(const QString &failure);
+
+private:
+    void copySpellings();
+    void saveSpellings();
+
+    std::unique_ptr<Ui::DictionaryDialog> ui;
+    WordListMenu *m_listMenu;
+    std::vector<Dictionary::Word> m_words;
+    QString m_text;
+};
