@@ -25,6 +25,8 @@ private slots:
 
     void opensOnEveryWay_data();
     void opensOnEveryWay();
+    void accessKeysChooseTheEntries_data();
+    void accessKeysChooseTheEntries();
     void enablesWhatHasSomethingToActOn_data();
     void enablesWhatHasSomethingToActOn();
     void copiesToTheClipboard_data();
@@ -69,8 +71,8 @@ QString ListMenuTest::enabledEntries() const
 {
     QStringList enabled;
     for (QAction *action : listMenu()->menu()->actions()) {
-        if (action->isEnabled())
-            enabled << action->text();
+        if (action->isEnabled() && !action->isSeparator())
+            enabled << action->text().remove(QLatin1Char('&'));
     }
     return enabled.join(QLatin1Char('|'));
 }
@@ -120,11 +122,64 @@ void ListMenuTest::opensOnEveryWay()
     QTRY_VERIFY(menu->isVisible());
     QStringList entries;
     for (QAction *action : menu->actions())
-        entries << action->text() + " " + action->shortcut().toString();
-    QCOMPARE(entries, QStringList({"Copia Ctrl+C", "Copia tutto ", "Salva elenco… Ctrl+S"}));
+        entries << (action->isSeparator() ? QString("---") : action->text() + " " + action->shortcut().toString());
+    QCOMPARE(entries, QStringList({"&Copia Ctrl+C", "Copia &tutto ", "&Salva elenco… Ctrl+S", "---",
+                                   "&Parole del dizionario… "}));
     // It opens over the list, near the item.
     QVERIFY(ui->List1->rect().contains(ui->List1->mapFromGlobal(menu->pos())));
     menu->close();
+}
+
+void ListMenuTest::accessKeysChooseTheEntries_data()
+{
+    QTest::addColumn<char>("key");
+    QTest::addColumn<QString>("clipboard"); // or the selected word, or every word
+    QTest::addColumn<int>("saveQuestions");
+    QTest::addColumn<QString>("dialog"); // the title of the window it opens
+
+    QTest::newRow("C: Copia") << 'C' << "the selected word" << 0 << "";
+    QTest::newRow("T: Copia tutto") << 'T' << "every word" << 0 << "";
+    QTest::newRow("S: Salva elenco…") << 'S' << "prima" << 1 << "";
+    QTest::newRow("P: Parole del dizionario…") << 'P' << "prima" << 0 << "Parole del dizionario";
+}
+
+void ListMenuTest::accessKeysChooseTheEntries()
+{
+    QFETCH(char, key);
+    QFETCH(QString, clipboard);
+    QFETCH(int, saveQuestions);
+    QFETCH(QString, dialog);
+
+    compute("ROMA", true);
+    selectRow(5);
+    answerSaveWith(QString());
+    QString dialogSeen;
+    auto *poll = new QTimer;
+    connect(poll, &QTimer::timeout, poll, [&dialogSeen] {
+        if (auto *opened = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogSeen = opened->windowTitle();
+            opened->reject();
+        }
+    });
+    poll->start(10);
+    ui->List1->setFocus();
+    QTest::keyClick(ui->List1, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = listMenu()->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key(key));
+    QTRY_VERIFY(!menu->isVisible());
+    if (!dialog.isEmpty())
+        QTRY_COMPARE(dialogSeen, dialog);
+    delete poll;
+
+    const QStringList words = ui->listed();
+    if (clipboard == "the selected word")
+        clipboard = words[5];
+    else if (clipboard == "every word")
+        clipboard = words.join('\n');
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(m_saveQuestions, saveQuestions);
+    QCOMPARE(dialogSeen, dialog);
 }
 
 void ListMenuTest::enablesWhatHasSomethingToActOn_data()
@@ -133,10 +188,10 @@ void ListMenuTest::enablesWhatHasSomethingToActOn_data()
     QTest::addColumn<QString>("enabled");
 
     QTest::newRow("no run yet") << "start" << "";
-    QTest::newRow("a run, nothing selected") << "run" << "Copia tutto|Salva elenco…";
-    QTest::newRow("a word selected") << "select" << "Copia|Copia tutto|Salva elenco…";
+    QTest::newRow("a run, nothing selected") << "run" << "Copia tutto|Salva elenco…|Parole del dizionario…";
+    QTest::newRow("a word selected") << "select" << "Copia|Copia tutto|Salva elenco…|Parole del dizionario…";
     QTest::newRow("during a run") << "during a run" << "";
-    QTest::newRow("a new run after a selection") << "select, run" << "Copia tutto|Salva elenco…";
+    QTest::newRow("a new run after a selection") << "select, run" << "Copia tutto|Salva elenco…|Parole del dizionario…";
     QTest::newRow("Azzera") << "select, Azzera" << "";
     QTest::newRow("the switch changed") << "select, switch" << "";
 }

@@ -3,6 +3,9 @@
 #include "ui_Form1.h"
 
 #include "AcceptedText.h"
+#include "AfterFirstPaint.h"
+#include "DictionaryDialog.h"
+#include "DictionaryWordsText.h"
 #include "FilterDigitKey.h"
 #include "Permutations.h"
 #include "TypedCharacterCode.h"
@@ -16,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+
+#include <utility>
 
 namespace {
 
@@ -55,7 +60,8 @@ Form1::Form1(QWidget *parent)
     listFont.setPointSizeF(9.75);
     ui->List1->setFont(listFont);
     ui->List1->setModel(&m_words);
-    new WordListMenu(ui->List1);
+    m_listMenu = new WordListMenu(ui->List1);
+    m_listMenu->setListCanHoldWords([this] { return hasLetter(m_run.strWord); });
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
 
@@ -69,12 +75,15 @@ Form1::Form1(QWidget *parent)
     connect(ui->OptMaiuscole, &QRadioButton::clicked, this, &Form1::selectInputMode);
     connect(ui->OptNumeri, &QRadioButton::clicked, this, &Form1::selectInputMode);
     connect(ui->OptMaiuscole, &QRadioButton::toggled, this, &Form1::keepOptionGroupTabStopAtSelection);
+    connect(m_listMenu, &WordListMenu::dictionaryWordsRequested, this, &Form1::showDictionaryWords);
     ui->txtString->installEventFilter(this);
 
     keepOptionGroupTabStopAtSelection();
     ui->txtString->setFocus();
     // After the window's first paint, while the user has yet to type.
     QTimer::singleShot(0, this, &Form1::prepareFirstRun);
+    // The list takes a moment to read, so the first frame never waits for it.
+    AfterFirstPaint::call(this, [this] { openDictionaryWhenIdle(); });
 }
 
 Form1::~Form1() = default;
@@ -130,6 +139,7 @@ void Form1::prepareFirstRun()
 
 void Form1::beginRun(const std::vector<std::u16string> &characters)
 {
+    m_running = true;
     m_focusBeforeRun = focusWidget();
     ui->Command1->setEnabled(false);
     ui->chkDoublons->setEnabled(false);
@@ -170,6 +180,42 @@ void Form1::endRun()
     ui->chkDoublons->setEnabled(true);
     if (!focusMovedByUser && m_focusBeforeRun)
         m_focusBeforeRun->setFocus();
+    m_running = false;
+    if (std::exchange(m_dictionaryAfterRun, false))
+        QTimer::singleShot(0, this, &Form1::openDictionaryWhenIdle);
+}
+
+// A run hands events out at its yields, so the idle moment can come in the
+// middle of one: it waits for the run's end then.
+void Form1::openDictionaryWhenIdle()
+{
+    if (m_unloaded)
+        return;
+    if (m_running) {
+        m_dictionaryAfterRun = true;
+        return;
+    }
+    m_dictionary.open();
+}
+
+void Form1::setDictionaryOpener(WindowDictionary::Opener opener)
+{
+    m_dictionary.setOpener(std::move(opener));
+}
+
+void Form1::showDictionaryWords()
+{
+    DictionaryDialog dialog(m_listMenu, this);
+    if (const DictionaryFile *file = m_dictionary.file()) {
+        std::u16string text;
+        for (const std::u16string &character : m_run.strWord)
+            text += character;
+        dialog.showWords(file->dictionary().wordsAmong({m_run.strWord, 0, false}), m_words.rowCount(),
+                         file->description(), QString::fromStdU16String(text));
+    } else {
+        dialog.showMissingDictionary(m_dictionary.failure());
+    }
+    dialog.exec();
 }
 
 void Form1::yieldToEvents()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "RunState.h"
+#include "WindowDictionary.h"
 #include "WordListModel.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@ class Form1;
 }
 
 class QKeyEvent;
+class WordListMenu;
 
 // Vorteno's only window: lists the permutations of the text typed into it.
 class Form1 : public QWidget
@@ -31,6 +33,10 @@ public:
 
     // What the window keeps of the current or the last run.
     const RunState &runState() const { return m_run; }
+
+    // Where the window's dictionary comes from (by default the system's
+    // list); what was opened before is let go.
+    void setDictionaryOpener(WindowDictionary::Opener opener);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,6 +54,8 @@ private:
     void beginRun(const std::vector<std::u16string> &characters);
     bool generate(std::vector<std::u16string> characters);
     void endRun();
+    void openDictionaryWhenIdle();
+    void showDictionaryWords();
     void ShowFoundCount();
     void clearResults();
     void reset();
@@ -65,6 +73,8 @@ private:
     WordListModel m_words;
     // Between runs, the memory of the last run's index, for the next one.
     WordStore::IndexMemory m_indexMemory;
+    WordListMenu *m_listMenu = nullptr;
+    WindowDictionary m_dictionary;
     QTimer *Timer1;
     RunState m_run;
     QElapsedTimer m_sinceEvents;
@@ -74,4 +84,7 @@ private:
     QPointer<QWidget> m_focusBeforeRun;
     QPointer<QWidget> m_focusDuringRun;
     bool m_unloaded = false;
+    bool m_running = false;
+    // The dictionary's idle moment came during a run: it opens after it.
+    bool m_dictionaryAfterRun = false;
 };

@@ -30,16 +30,21 @@ WordListMenu::WordListMenu(QAbstractItemView *list)
     : QObject(list)
     , m_list(list)
     , m_menu(new QMenu(list))
-    , m_copy(addEntry(QStringLiteral("Copia"), QKeySequence::Copy))
-    , m_copyAll(addEntry(QStringLiteral("Copia tutto"), QKeySequence()))
-    , m_save(addEntry(QStringLiteral("Salva elenco…"), QKeySequence::Save))
+    , m_copy(addEntry(QStringLiteral("&Copia"), QKeySequence::Copy))
+    , m_copyAll(addEntry(QStringLiteral("Copia &tutto"), QKeySequence()))
+    , m_save(addEntry(QStringLiteral("&Salva elenco…"), QKeySequence::Save))
 {
+    // The last entry opens a window of its own.
+    m_menu->addSeparator();
+    m_dictionaryWords = addEntry(QStringLiteral("&Parole del dizionario…"), QKeySequence());
     m_copy->setObjectName(QStringLiteral("actionCopia"));
     m_copyAll->setObjectName(QStringLiteral("actionCopiaTutto"));
     m_save->setObjectName(QStringLiteral("actionSalvaElenco"));
+    m_dictionaryWords->setObjectName(QStringLiteral("actionParoleDelDizionario"));
     connect(m_copy, &QAction::triggered, this, &WordListMenu::copy);
     connect(m_copyAll, &QAction::triggered, this, &WordListMenu::copyAll);
     connect(m_save, &QAction::triggered, this, &WordListMenu::save);
+    connect(m_dictionaryWords, &QAction::triggered, this, &WordListMenu::dictionaryWordsRequested);
 
     // Right click and the Menu key come as a context menu request; X11 has
     // no such key as Shift+F10, so it is a shortcut of the list's own.
@@ -73,6 +78,13 @@ void WordListMenu::updateEntries()
     m_copy->setEnabled(m_list->selectionModel()->hasSelection());
     m_copyAll->setEnabled(hasWords);
     m_save->setEnabled(hasWords);
+    m_dictionaryWords->setEnabled(hasWords && m_listCanHoldWords());
+}
+
+void WordListMenu::setListCanHoldWords(std::function<bool()> canHoldWords)
+{
+    m_listCanHoldWords = std::move(canHoldWords);
+    updateEntries();
 }
 
 void WordListMenu::popupAt(const QPoint &viewportPosition)
@@ -98,25 +110,26 @@ void WordListMenu::copyAll()
     QGuiApplication::clipboard()->setText(wordListJoined(*m_list->model()));
 }
 
+// The list's first word is the word itself.
 void WordListMenu::save()
 {
-    const QString path = m_chooseSavePath(m_list->window(), suggestedSavePath());
+    const QAbstractItemModel &words = *m_list->model();
+    saveText(m_list->window(), suggestedFileName(words.index(0, 0).data().toString()),
+             [&words] { return wordListLines(words); });
+}
+
+void WordListMenu::saveText(QWidget *parent, const QString &suggestedName, const std::function<QByteArray()> &text)
+{
+    const QString path = m_chooseSavePath(parent, QDir(saveFolder()).filePath(suggestedName));
     if (path.isEmpty())
         return;
-    const QString failure = saveWholeFile(path, wordListLines(*m_list->model()));
+    const QString failure = saveWholeFile(path, text());
     if (failure.isEmpty())
         return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("  Attenzione!!!"),
                     QStringLiteral("Impossibile salvare l'elenco in %1\n%2").arg(QDir::toNativeSeparators(path), failure),
-                    QMessageBox::Ok, m_list->window());
+                    QMessageBox::Ok, parent);
     box.exec();
-}
-
-// The list's first word is the word itself.
-QString WordListMenu::suggestedSavePath() const
-{
-    const QString word = m_list->model()->index(0, 0).data().toString();
-    return QDir(saveFolder()).filePath(suggestedFileName(word));
 }
 
 QString WordListMenu::chooseSavePathInDialog(QWidget *parent, const QString &suggestedPath)

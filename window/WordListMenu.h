@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -13,8 +14,9 @@ class QPoint;
 class QWidget;
 
 // List1's own menu and keys: copy the selected word, copy every word, save
-// them to a file. An entry is enabled only while there is something for it
-// to act on; during a run the list is empty, so that covers the run too.
+// them to a file, show those that are words of the dictionary. An entry is
+// enabled only while there is something for it to act on; during a run the
+// list is empty, so that covers the run too.
 class WordListMenu : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,17 @@ public:
 
     static QString chooseSavePathInDialog(QWidget *parent, const QString &suggestedPath);
 
+    // Whether the listed words can hold any of the dictionary's, asked
+    // whenever the list changes: the list alone cannot tell digits from letters.
+    void setListCanHoldWords(std::function<bool()> canHoldWords);
+
+    // Asks where to save, suggesting the file name in the save folder, and
+    // saves the text there whole, or says why it could not.
+    void saveText(QWidget *parent, const QString &suggestedName, const std::function<QByteArray()> &text);
+
+signals:
+    void dictionaryWordsRequested();
+
 private:
     QAction *addEntry(const QString &text, const QKeySequence &keys);
     void updateEntries();
@@ -41,12 +54,13 @@ private:
     void copy();
     void copyAll();
     void save();
-    QString suggestedSavePath() const;
 
     QAbstractItemView *m_list;
     QMenu *m_menu;
     QAction *m_copy;
     QAction *m_copyAll;
     QAction *m_save;
+    QAction *m_dictionaryWords = nullptr;
+    std::function<bool()> m_listCanHoldWords = [] { return true; };
     SavePathChooser m_chooseSavePath = &WordListMenu::chooseSavePathInDialog;
 };

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The list's menu opened with the keys a user has, on a real X server:
-its last entry saves the list through the save dialog."""
+"Salva elenco…" saves the list through the save dialog."""
 
 import itertools
 import os
@@ -16,8 +16,8 @@ class ListMenuTest(ProgramTest):
         self.run_and_wait("Trovate : 24 / 24")
         self.desktop.key("Tab", "Tab", "Down")
         wait_for("focus on the list", self.program.focused, ("list", "Permutazioni"))
-        # Up from the menu's top wraps round to its last entry, "Salva elenco…".
-        self.desktop.key(menu_key, "Up", "Return")
+        # "&Salva elenco…": its access key chooses it.
+        self.desktop.key(menu_key, "s")
         wait_until("save dialog", lambda: self.desktop.tool(
             "xdotool", "search", "--onlyvisible", "--name", "^Salva elenco$", check=False).stdout.strip())
         folder = tempfile.TemporaryDirectory(prefix="vorteno-e2e-save-")
