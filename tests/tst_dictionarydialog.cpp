@@ -1,0 +1,469 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DictionaryDialog.h"
+#include "DictionaryFile.h"
+#include "FormFixture.h"
+#include "WordListMenu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+static QString fixturePath()
+{
+    return QFINDTESTDATA("data/dizionario.txt");
+}
+
+// The window with the fixture's list for its dictionary, never the system's.
+class FixtureForm : public SteppedForm
+{
+public:
+    FixtureForm()
+    {
+        setDictionaryOpener([](QString *failure) { return DictionaryFile::open(fixturePath(), failure); });
+    }
+};
+
+// The dialog of the list's words that are words of the dictionary, on the
+// word list tests/data/dizionario.txt (tst_dictionary says what it holds).
+class DictionaryDialogTest : public QObject, public WindowFixture<FixtureForm>
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheWordsWithTheirSpellings_data();
+    void showsTheWordsWithTheirSpellings();
+    void enablesTheEntryForTheLastRun_data();
+    void enablesTheEntryForTheLastRun();
+    void saysWhichPackageToInstall_data();
+    void saysWhichPackageToInstall();
+    void copiesAndSavesTheSpellings_data();
+    void copiesAndSavesTheSpellings();
+    void closes_data();
+    void closes();
+    void opensTheDictionaryOnceAfterTheFirstPaint();
+    void opensTheDictionaryOnlyAfterARun();
+
+private:
+    QAction *entry(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    WordListMenu *listMenu() const { return form->findChild<WordListMenu *>(); }
+    // Opens the dialog through the list's menu and hands it to act, which
+    // must close it; a dialog left open is closed after five seconds, and
+    // the test fails.
+    bool openDictionaryWords(const std::function<void(DictionaryDialog &)> &act);
+
+    QTemporaryDir m_folder;
+};
+
+template <typename Widget>
+static Widget *part(QWidget &dialog, const char *name)
+{
+    auto *widget = dialog.findChild<Widget *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("DictionaryDialog has no %s", name);
+    return widget;
+}
+
+// What the dialog shows, in the order the user meets it.
+struct DialogSeen
+{
+    explicit DialogSeen(DictionaryDialog &dialog)
+    {
+        title = dialog.windowTitle();
+        modal = dialog.isModal() && QApplication::activeModalWidget() == &dialog;
+        countLine = part<QLabel>(dialog, "countLine")->text();
+        auto *list = part<QListWidget>(dialog, "dictionaryWords");
+        listShown = list->isVisible();
+        listName = list->accessibleName();
+        for (int row = 0; row < list->count(); ++row)
+            rows << list->item(row)->text();
+        for (const char *name : {"copyButton", "saveButton", "closeButton"}) {
+            auto *button = part<QPushButton>(dialog, name);
+            if (button->isVisible())
+                buttons << button->text() + (button->isEnabled() ? "" : " (disabled)");
+        }
+        // Where the focus goes when the dialog is active, which it may not
+        // be yet on a busy machine.
+        if (QWidget *focus = dialog.focusWidget())
+            focused = focus->objectName();
+    }
+
+    QString title;
+    bool modal = false;
+    QString countLine;
+    bool listShown = false;
+    QString listName;
+    QStringList rows;
+    QStringList buttons;
+    QString focused;
+};
+
+void DictionaryDialogTest::init()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY(openWindow());
+    QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
+}
+
+void DictionaryDialogTest::cleanup()
+{
+    closeWindow();
+    QDir(m_folder.path()).removeRecursively();
+    QDir().mkpath(m_folder.path());
+}
+
+bool DictionaryDialogTest::openDictionaryWords(const std::function<void(DictionaryDialog &)> &act)
+{
+    bool found = false;
+    bool leftOpen = false;
+    QTimer poll;
+    QDeadlineTimer deadline(5000);
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *dialog = qobject_cast<DictionaryDialog *>(QApplication::activeModalWidget());
+        if (dialog && !found) {
+            found = true;
+            act(*dialog);
+        } else if (deadline.hasExpired()) {
+            if (dialog) {
+                leftOpen = true;
+                dialog->reject();
+            }
+            poll.stop();
+        }
+    });
+    poll.start(10);
+    entry("actionParoleDelDizionario")->trigger();
+    return found && !leftOpen;
+}
+
+void DictionaryDialogTest::showsTheWordsWithTheirSpellings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("exclude");
+    QTest::addColumn<QString>("countLine");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("ROMA: a name, an accented spelling") << "ROMA" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+        << QStringList{"ROMA → Roma (nome proprio)", "RAMO → ramo", "ORMA → orma", "MORA → mora", "ARMO → armo, armò"};
+    // Typed as the list spells them, only what differs is shown.
+    QTest::newRow("in lower case") << "roma" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+        << QStringList{"roma → Roma (nome proprio)", "ramo", "orma", "mora", "armo → armo, armò"};
+    QTest::newRow("only its accent differs") << "CITTA" << true << "1 parola su 60 (dizionario.txt, 25 voci)"
+        << QStringList{"CITTA → città"};
+    QTest::newRow("accents typed, matched without them") << "ARMÒ" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+        << QStringList{"ARMÒ → armò, armo", "RAMÒ → ramo", "RÒMA → Roma (nome proprio)", "MÒRA → mora", "ÒRMA → orma"};
+    QTest::newRow("a name among eight letters") << "MANGIARE" << true << "2 parole su 20.160 (dizionario.txt, 25 voci)"
+        << QStringList{"MANGIARE → mangiare", "GERMANIA → Germania (nome proprio)"};
+    QTest::newRow("an apostrophe") << "L'ORA" << true << "1 parola su 120 (dizionario.txt, 25 voci)"
+        << QStringList{"L'ORA → l'ora"};
+    // The list shows AMA twice; the dialog each word once.
+    QTest::newRow("duplicates kept") << "AMA" << false << "1 parola su 6 (dizionario.txt, 25 voci)"
+        << QStringList{"AMA → ama"};
+    QTest::newRow("no word") << "XYZ" << true << "0 parole su 6 (dizionario.txt, 25 voci)" << QStringList{};
+}
+
+void DictionaryDialogTest::showsTheWordsWithTheirSpellings()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, exclude);
+    QFETCH(QString, countLine);
+    QFETCH(QStringList, rows);
+
+    compute(text, exclude);
+    std::optional<DialogSeen> seen;
+    QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+        seen.emplace(dialog);
+        dialog.reject();
+    }));
+
+    QCOMPARE(seen->title, QString("Parole del dizionario"));
+    QVERIFY(seen->modal);
+    QCOMPARE(seen->countLine, countLine);
+    QCOMPARE(seen->rows, rows);
+    QVERIFY(seen->listShown);
+    QCOMPARE(seen->listName, QString("Parole del dizionario"));
+    if (rows.isEmpty()) {
+        QCOMPARE(seen->buttons, QStringList({"&Copia (disabled)", "&Salva… (disabled)", "C&hiudi"}));
+        QCOMPARE(seen->focused, QString("closeButton"));
+    } else {
+        QCOMPARE(seen->buttons, QStringList({"&Copia", "&Salva…", "C&hiudi"}));
+        QCOMPARE(seen->focused, QString("dictionaryWords"));
+    }
+}
+
+void DictionaryDialogTest::enablesTheEntryForTheLastRun_data()
+{
+    QTest::addColumn<QStringList>("steps"); // texts to compute, or "Azzera", "switch"
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("no run yet") << QStringList{} << false;
+    QTest::newRow("a word") << QStringList{"ROMA"} << true;
+    QTest::newRow("during a run") << QStringList{"ROMA", "during a run"} << false;
+    QTest::newRow("digits only") << QStringList{"1234"} << false;
+    QTest::newRow("signs and an emoji") << QStringList{"1+😀"} << false;
+    QTest::newRow("a letter among digits") << QStringList{"12A"} << true;
+    QTest::newRow("a letter under a combining accent") << QStringList{"1E\u0301"} << true;
+    QTest::newRow("digits after a word") << QStringList{"ROMA", "1234"} << false;
+    QTest::newRow("a word after digits") << QStringList{"1234", "ROMA"} << true;
+    // A refused text leaves the last run's list, and its words.
+    QTest::newRow("a refused text after a word") << QStringList{"ROMA", ""} << true;
+    QTest::newRow("Azzera") << QStringList{"ROMA", "Azzera"} << false;
+    QTest::newRow("the switch changed") << QStringList{"ROMA", "switch"} << false;
+}
+
+void DictionaryDialogTest::enablesTheEntryForTheLastRun()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, enabled);
+
+    QAction *dictionaryWords = entry("actionParoleDelDizionario");
+    std::optional<bool> seen = dictionaryWords->isEnabled();
+    for (const QString &step : steps) {
+        if (step == "Azzera") {
+            QTest::mouseClick(ui->CmdAzzera, Qt::LeftButton);
+        } else if (step == "switch") {
+            QTest::mouseClick(ui->chkDoublons, Qt::LeftButton);
+        } else if (step == "during a run") {
+            seen.reset();
+            form->atYield = [&](int) {
+                if (!seen)
+                    seen = dictionaryWords->isEnabled();
+            };
+            QTest::mouseClick(ui->Command1, Qt::LeftButton);
+            QVERIFY(seen);
+            continue;
+        } else if (step.isEmpty()) {
+            MessageSeen refusal;
+            answerNextMessageBox(refusal);
+            compute(step, true);
+            QTRY_VERIFY(refusal.shown);
+        } else {
+            compute(step, true);
+        }
+        seen = dictionaryWords->isEnabled();
+    }
+    QCOMPARE(*seen, enabled);
+}
+
+void DictionaryDialogTest::saysWhichPackageToInstall_data()
+{
+    QTest::addColumn<QString>("list"); // "" for the system's own list missing
+    QTest::addColumn<QString>("shown"); // %1: the path
+
+    // What DictionaryFile says when /usr/share/dict/italian is missing.
+    QTest::newRow("no list installed") << "" << "Nessun dizionario: installa il pacchetto witalian";
+    QTest::newRow("a list that cannot be read") << "cartella"
+        << "Nessun dizionario: installa il pacchetto witalian\n"
+           "impossibile leggere il dizionario %1: è una cartella";
+}
+
+void DictionaryDialogTest::saysWhichPackageToInstall()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, shown);
+
+    const QString path = m_folder.filePath(list);
+    QVERIFY(QDir(m_folder.path()).mkpath("cartella"));
+    form->setDictionaryOpener([&](QString *failure) -> std::unique_ptr<DictionaryFile> {
+        if (!list.isEmpty())
+            return DictionaryFile::open(path, failure);
+        *failure = QStringLiteral("nessun dizionario: installa il pacchetto witalian (/usr/share/dict/italian)");
+        return nullptr;
+    });
+    compute("ROMA", true);
+    QVERIFY(entry("actionParoleDelDizionario")->isEnabled());
+    std::optional<DialogSeen> seen;
+    QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+        seen.emplace(dialog);
+        dialog.reject();
+    }));
+
+    QCOMPARE(seen->title, QString("Parole del dizionario"));
+    QCOMPARE(seen->countLine, shown.contains("%1") ? shown.arg(path) : shown);
+    QVERIFY(!seen->listShown);
+    QCOMPARE(seen->buttons, QStringList{"C&hiudi"});
+    QCOMPARE(seen->focused, QString("closeButton"));
+}
+
+static QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void DictionaryDialogTest::copiesAndSavesTheSpellings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spellings"); // one per line, as copied
+    QTest::addColumn<QString>("suggested");
+
+    QTest::newRow("ROMA") << "ROMA" << "Roma\nramo\norma\nmora\narmo\narmò" << "ROMA-parole.txt";
+    QTest::newRow("accents and a name") << "MANGIARE" << "mangiare\nGermania" << "MANGIARE-parole.txt";
+    QTest::newRow("a combining accent") << "CAFÉ" << "cafe\u0301" << "CAFÉ-parole.txt";
+    QTest::newRow("an apostrophe") << "L'ORA" << "l'ora" << "L'ORA-parole.txt";
+}
+
+void DictionaryDialogTest::copiesAndSavesTheSpellings()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, spellings);
+    QFETCH(QString, suggested);
+
+    compute(text, true);
+    const QString path = m_folder.filePath("parole.txt");
+    QString suggestedPath;
+    QWidget *saveDialogParent = nullptr;
+    listMenu()->setSavePathChooser([&](QWidget *parent, const QString &suggestion) {
+        saveDialogParent = parent;
+        suggestedPath = suggestion;
+        return path;
+    });
+    QString copied;
+    bool saveOverTheDialog = false;
+    QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+        QTest::mouseClick(part<QPushButton>(dialog, "copyButton"), Qt::LeftButton);
+        copied = QGuiApplication::clipboard()->text();
+        QTest::mouseClick(part<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
+        saveOverTheDialog = saveDialogParent == &dialog;
+        dialog.reject();
+    }));
+
+    QCOMPARE(copied, spellings);
+    QVERIFY(saveOverTheDialog);
+    QCOMPARE(QFileInfo(suggestedPath).fileName(), suggested);
+#ifdef Q_OS_WIN
+    const QString lineEnd = QStringLiteral("\r\n");
+#else
+    const QString lineEnd = QStringLiteral("\n");
+#endif
+    QCOMPARE(contentOf(path), (spellings.split('\n').join(lineEnd) + lineEnd).toUtf8());
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"parole.txt"});
+}
+
+void DictionaryDialogTest::closes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Chiudi") << "Chiudi";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("Alt+H") << "Alt+H";
+}
+
+void DictionaryDialogTest::closes()
+{
+    QFETCH(QString, way);
+
+    compute("ROMA", true);
+    const QStringList listed = ui->listed();
+    ui->List1->setFocus();
+    QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+        QWidget *list = part<QListWidget>(dialog, "dictionaryWords");
+        if (way == "Chiudi")
+            QTest::mouseClick(part<QPushButton>(dialog, "closeButton"), Qt::LeftButton);
+        else if (way == "Escape")
+            QTest::keyClick(list, Qt::Key_Escape);
+        else if (way == "Enter")
+            QTest::keyClick(list, Qt::Key_Return);
+        else
+            QTest::keyClick(list, Qt::Key_H, Qt::AltModifier);
+    }));
+
+    QVERIFY(!QApplication::activeModalWidget());
+    // Offscreen, no window takes the activation back; the window's focus is kept.
+    QCOMPARE(form->focusWidget(), ui->List1);
+    QCOMPARE(ui->listed(), listed);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("prima"));
+}
+
+// The window tells when it was painted and whether a run is under way.
+class WatchedForm : public FixtureForm
+{
+public:
+    struct Opening
+    {
+        bool painted = false;
+        bool duringRun = false;
+        int listed = 0;
+    };
+
+    explicit WatchedForm(std::vector<Opening> &openings)
+    {
+        setDictionaryOpener([this, &openings](QString *failure) {
+            openings.push_back({painted, !findChild<QPushButton *>("Command1")->isEnabled(),
+                                findChild<QListView *>("List1")->model()->rowCount()});
+            return DictionaryFile::open(fixturePath(), failure);
+        });
+    }
+
+    bool painted = false;
+    bool paintedDuringRun = false;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+            if (!findChild<QPushButton *>("Command1")->isEnabled())
+                paintedDuringRun = true;
+        }
+        return FixtureForm::event(event);
+    }
+};
+
+void DictionaryDialogTest::opensTheDictionaryOnceAfterTheFirstPaint()
+{
+    closeWindow();
+    std::vector<WatchedForm::Opening> openings;
+    auto watched = std::make_unique<WatchedForm>(openings);
+    QCoreApplication::processEvents();
+    QCOMPARE(openings.size(), std::size_t(0));
+    watched->show();
+    QVERIFY(QTest::qWaitForWindowExposed(watched.get()));
+    QTRY_COMPARE(openings.size(), std::size_t(1));
+    QVERIFY(openings[0].painted);
+    QVERIFY(!openings[0].duringRun);
+
+    // Kept: the dialog, twice, opens nothing more.
+    form = std::move(watched);
+    ui = std::make_unique<Controls>(*form);
+    compute("ROMA", true);
+    for (int time = 0; time < 2; ++time) {
+        QStringList rows;
+        QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+            rows = DialogSeen(dialog).rows;
+            dialog.reject();
+        }));
+        QCOMPARE(rows.size(), 5);
+    }
+    QCOMPARE(openings.size(), std::size_t(1));
+}
+
+// The window is first painted in the middle of a run, at one of its yields:
+// the dictionary waits for the run to end and its list to be shown.
+void DictionaryDialogTest::opensTheDictionaryOnlyAfterARun()
+{
+    closeWindow();
+    std::vector<WatchedForm::Opening> openings;
+    auto watched = std::make_unique<WatchedForm>(openings);
+    form = std::move(watched);
+    ui = std::make_unique<Controls>(*form);
+    ui->txtString->setText("ROMA");
+    form->atYield = [](int) {}; // events at every yield
+    form->show();
+    ui->Command1->click();
+    QCOMPARE(ui->listed().size(), 24);
+    auto *shown = static_cast<WatchedForm *>(form.get());
+    QVERIFY(shown->paintedDuringRun);
+    QCOMPARE(openings.size(), std::size_t(0));
+
+    QTRY_COMPARE(openings.size(), std::size_t(1));
+    QVERIFY(!openings[0].duringRun);
+    QCOMPARE(openings[0].listed, 24);
+}
+
+QTEST_MAIN(DictionaryDialogTest)
+#include "tst_dictionarydialog.moc"
