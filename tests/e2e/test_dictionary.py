@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The dictionary's words of the list, opened from the list's menu with the
+keys alone and read through the accessibility bus as a screen reader does."""
+
+import os
+import unittest
+
+from harness import Atspi, ProgramTest, main, wait_for, wait_until
+
+TITLE = "Parole del dizionario"
+ITALIAN_LIST = "/usr/share/dict/italian"
+ROMA_ROWS = ["ROMA → Roma (nome proprio)", "RAMO → ramo", "ORMA → orma", "MORA → mora", "ARMO → armo, armò"]
+
+
+@unittest.skipUnless(os.path.exists(ITALIAN_LIST), f"no {ITALIAN_LIST} (the witalian package)")
+class DictionaryTest(ProgramTest):
+    def dialog(self):
+        """The program's dialog of that title, while it is shown."""
+        self.program.app.clear_cache()
+        for index in range(self.program.app.get_child_count()):
+            child = self.program.app.get_child_at_index(index)
+            if (child is not None and child.get_role_name() == "dialog" and child.get_name() == TITLE
+                    and child.get_state_set().contains(Atspi.StateType.SHOWING)):
+                return child
+        return None
+
+    @staticmethod
+    def descendants(parent, role):
+        found = []
+        for child in (parent.get_child_at_index(i) for i in range(parent.get_child_count())):
+            if child is None or not child.get_state_set().contains(Atspi.StateType.SHOWING):
+                continue
+            if child.get_role_name() == role:
+                found.append(child)
+            found.extend(DictionaryTest.descendants(child, role))
+        return found
+
+    def open_from_the_menu(self):
+        self.enter("ROMA")
+        self.run_and_wait("Trovate : 24 / 24")
+        self.desktop.key("Tab", "Tab", "Down")
+        wait_for("focus on the list", self.program.focused, ("list", "Permutazioni"))
+        # Popup menus are not on the bus: the dialog that appears tells the
+        # entry was chosen, by its access key.
+        self.desktop.key("Menu", "p")
+        return wait_until("the dialog on the accessibility bus", self.dialog)
+
+    def test_reads_the_words_and_closes_with_escape(self):
+        dialog = self.open_from_the_menu()
+        labels = [label.get_name() for label in self.descendants(dialog, "label")]
+        self.assertEqual(labels, ["5 parole su 24 (dizionario italiano, 116.758 voci)"])
+        lists = self.descendants(dialog, "list")
+        self.assertEqual([words.get_name() for words in lists], [TITLE])
+        rows = [lists[0].get_child_at_index(i).get_name() for i in range(lists[0].get_child_count())]
+        self.assertEqual(rows, ROMA_ROWS)
+        buttons = [button.get_name() for button in self.descendants(dialog, "push button")]
+        self.assertEqual(buttons, ["Copia", "Salva…", "Chiudi"])
+        # A screen reader starts on the first row.
+        self.assertTrue(lists[0].get_child_at_index(0).get_state_set().contains(Atspi.StateType.FOCUSED))
+
+        self.desktop.key("Escape")
+        wait_until("the dialog closed", lambda: self.dialog() is None)
+        wait_for("focus back on the list", self.program.focused, ("list", "Permutazioni"))
+        self.assertEqual(self.program.items([0])[0], 24)
+
+
+if __name__ == "__main__":
+    main()
