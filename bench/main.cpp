@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColdRuns.h"
 #include "DictionaryBenchmarks.h"
+#include "DictionaryDialogBenchmarks.h"
 #include "EngineBenchmarks.h"
 #include "ListMenuBenchmarks.h"
 #include "ResultCollector.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     WindowBenchmarks::registerAll();
     ListMenuBenchmarks::registerAll();
     DictionaryBenchmarks::registerAll();
+    DictionaryDialogBenchmarks::registerAll();
     ColdRuns::registerAll();
     ResultCollector results(colour ? benchmark::ConsoleReporter::OO_ColorTabular
                                    : benchmark::ConsoleReporter::OO_Tabular);
@@ -80,6 +82,7 @@ int main(int argc, char *argv[])
         summary.memory[DictionaryBenchmarks::loadName()] = DictionaryBenchmarks::peakMemoryOfLoad();
     if (!results.isEmpty())
         summary.print(results);
+    DictionaryDialogBenchmarks::printTarget(results);
 
     benchmark::Shutdown();
     for (const std::string &failure : results.failures())
