@@ -44,7 +44,10 @@ public:
     {
         m_reset->click();
         m_text->setText(QString::fromStdU16String(m_workload.joinedText()));
-        QCoreApplication::processEvents();
+        // A user clicks once the window is up: its first frame drawn, and
+        // what it does in the moment after (a turn of the loop each).
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
     }
 
     // The run happens inside the click handler, so the click returns with it.

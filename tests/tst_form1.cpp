@@ -161,9 +161,9 @@ void Form1Test::canBeMinimizedButNotMaximized()
 
 void Form1Test::carriesItsPictures()
 {
-    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
-    QVERIFY(iconSizes.contains(QSize(32, 32)));
-    QVERIFY(iconSizes.contains(QSize(256, 256)));
+    QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
+    // The larger sizes come once the window has drawn its first frame.
+    QTRY_VERIFY(form->windowIcon().availableSizes().contains(QSize(256, 256)));
     QVERIFY(form->windowIcon().pixmap(32).toImage().hasAlphaChannel());
 
     const QPixmap picture = ui->Image1->pixmap();

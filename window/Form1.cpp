@@ -37,6 +37,16 @@ QAccessibleInterface *accessibleWindow(const QString &className, QObject *object
     return nullptr;
 }
 
+// The window's icon in those sizes: the 32-pixel one, and others for dense
+// screens and docks.
+QIcon iconOfSides(std::initializer_list<int> sides)
+{
+    QIcon icon;
+    for (int side : sides)
+        icon.addFile(QStringLiteral(":/pictures/vorteno-%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent)
@@ -50,11 +60,9 @@ Form1::Form1(QWidget *parent)
     Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
     setFixedSize(size());
-    // The 32-pixel icon, with its other sizes for dense screens and docks.
-    QIcon icon;
-    for (int side : {16, 32, 48, 128, 256})
-        icon.addFile(QStringLiteral(":/pictures/vorteno-%1.png").arg(side), QSize(side, side));
-    setWindowIcon(icon);
+    // The sizes a title bar and a task bar draw: Qt decodes every size it
+    // is given before the first frame, so the larger ones come after it.
+    setWindowIcon(iconOfSides({16, 32}));
     // Designer stores whole point sizes only.
     QFont listFont = ui->List1->font();
     listFont.setPointSizeF(9.75);
@@ -80,10 +88,14 @@ Form1::Form1(QWidget *parent)
 
     keepOptionGroupTabStopAtSelection();
     ui->txtString->setFocus();
-    // After the window's first paint, while the user has yet to type.
-    QTimer::singleShot(0, this, &Form1::prepareFirstRun);
-    // The list takes a moment to read, so the first frame never waits for it.
-    AfterFirstPaint::call(this, [this] { openDictionaryWhenIdle(); });
+    // Nothing of ours before the first frame: what the window takes to be
+    // ready for more comes after it, while the user has yet to type. The
+    // list takes a moment to read, so it waits a turn of its own.
+    AfterFirstPaint::call(this, [this] {
+        setWindowIcon(iconOfSides({16, 32, 48, 128, 256}));
+        prepareFirstRun();
+        QTimer::singleShot(0, this, &Form1::openDictionaryWhenIdle);
+    });
 }
 
 Form1::~Form1() = default;
@@ -127,6 +139,9 @@ std::optional<std::vector<std::u16string>> Form1::acceptedText()
 // make, is taken up front, and so are ICU's character rules and the list's font.
 void Form1::prepareFirstRun()
 {
+    // A run already under way has taken its memory.
+    if (m_running)
+        return;
     constexpr std::size_t MostCharacters = 8;
     const auto mostWords = static_cast<std::size_t>(permutationCount(MostCharacters));
     m_words.reserveWords(mostWords, MostCharacters);
