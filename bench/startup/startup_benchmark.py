@@ -61,7 +61,7 @@ WINDOW_ROWS = [
 CLICK_ROWS = [
     ("mouse_first", "mouse, first click in a fresh process"),
     ("mouse_later", "mouse, a later click"),
-    ("key_first", "Alt+C, first in a fresh process"),
+    ("key_first", "Alt+C, first in a fresh process (started as `vorteno`)"),
     ("key_later", "Alt+C, a later one"),
 ]
 
