@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
@@ -39,6 +40,7 @@ private slots:
     void savesThroughTheDialog();
     void keysActOnlyWhereTheyBelong_data();
     void keysActOnlyWhereTheyBelong();
+    void tellsAboutTheProgram();
 
 private:
     WordListMenu *listMenu() const { return form->findChild<WordListMenu *>(); }
@@ -124,7 +126,7 @@ void ListMenuTest::opensOnEveryWay()
     for (QAction *action : menu->actions())
         entries << (action->isSeparator() ? QString("---") : action->text() + " " + action->shortcut().toString());
     QCOMPARE(entries, QStringList({"&Copia Ctrl+C", "Copia &tutto ", "&Salva elenco… Ctrl+S", "---",
-                                   "&Parole del dizionario… "}));
+                                   "&Parole del dizionario… ", "&Informazioni su Vorteno… "}));
     // It opens over the list, near the item.
     QVERIFY(ui->List1->rect().contains(ui->List1->mapFromGlobal(menu->pos())));
     menu->close();
@@ -141,6 +143,7 @@ void ListMenuTest::accessKeysChooseTheEntries_data()
     QTest::newRow("T: Copia tutto") << 'T' << "every word" << 0 << "";
     QTest::newRow("S: Salva elenco…") << 'S' << "prima" << 1 << "";
     QTest::newRow("P: Parole del dizionario…") << 'P' << "prima" << 0 << "Parole del dizionario";
+    QTest::newRow("I: Informazioni su Vorteno…") << 'I' << "prima" << 0 << "Informazioni su Vorteno";
 }
 
 void ListMenuTest::accessKeysChooseTheEntries()
@@ -187,13 +190,17 @@ void ListMenuTest::enablesWhatHasSomethingToActOn_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("enabled");
 
-    QTest::newRow("no run yet") << "start" << "";
-    QTest::newRow("a run, nothing selected") << "run" << "Copia tutto|Salva elenco…|Parole del dizionario…";
-    QTest::newRow("a word selected") << "select" << "Copia|Copia tutto|Salva elenco…|Parole del dizionario…";
-    QTest::newRow("during a run") << "during a run" << "";
-    QTest::newRow("a new run after a selection") << "select, run" << "Copia tutto|Salva elenco…|Parole del dizionario…";
-    QTest::newRow("Azzera") << "select, Azzera" << "";
-    QTest::newRow("the switch changed") << "select, switch" << "";
+    // Informazioni has always something to tell.
+    QTest::newRow("no run yet") << "start" << "Informazioni su Vorteno…";
+    QTest::newRow("a run, nothing selected") << "run"
+        << "Copia tutto|Salva elenco…|Parole del dizionario…|Informazioni su Vorteno…";
+    QTest::newRow("a word selected") << "select"
+        << "Copia|Copia tutto|Salva elenco…|Parole del dizionario…|Informazioni su Vorteno…";
+    QTest::newRow("during a run") << "during a run" << "Informazioni su Vorteno…";
+    QTest::newRow("a new run after a selection") << "select, run"
+        << "Copia tutto|Salva elenco…|Parole del dizionario…|Informazioni su Vorteno…";
+    QTest::newRow("Azzera") << "select, Azzera" << "Informazioni su Vorteno…";
+    QTest::newRow("the switch changed") << "select, switch" << "Informazioni su Vorteno…";
 }
 
 void ListMenuTest::enablesWhatHasSomethingToActOn()
@@ -430,6 +437,7 @@ void ListMenuTest::savesThroughTheDialog()
 
     compute(text, true);
     QString seenName;
+    QString seenFolder;
     bool savesAs = false;
     const QString path = m_folder.filePath("scelto.txt");
     QObject whileSaving;
@@ -439,6 +447,7 @@ void ListMenuTest::savesThroughTheDialog()
             return;
         savesAs = dialog->acceptMode() == QFileDialog::AcceptSave;
         seenName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        seenFolder = dialog->directory().absolutePath();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept(); // public there
     });
@@ -446,6 +455,10 @@ void ListMenuTest::savesThroughTheDialog()
 
     QVERIFY(savesAs);
     QCOMPARE(seenName, suggested);
+    // The folder given apart from the name: Windows's own dialog would open
+    // in the current folder otherwise.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(seenFolder, QDir(QDir(documents).exists() ? documents : QDir::homePath()).absolutePath());
     QCOMPARE(contentOf(path), expectedFile(ui->listed()));
 }
 
@@ -508,6 +521,20 @@ void ListMenuTest::keysActOnlyWhereTheyBelong()
     const QModelIndexList selected = ui->List1->selectionModel()->selectedIndexes();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().row(), 2);
+}
+
+// The version, the licence, the libraries it runs with, and where its source is.
+void ListMenuTest::tellsAboutTheProgram()
+{
+    MessageSeen message;
+    answerNextMessageBox(message);
+    entry("actionInformazioni")->trigger();
+
+    QTRY_VERIFY(message.shown);
+    QCOMPARE(message.title, QString("Informazioni su Vorteno"));
+    for (const QString &part : {QString("Vorteno 1.00"), QString("GPL-3.0-or-later"), QString("LICENSE"),
+                                QString("apt-get source vorteno"), "Qt " + QString(qVersion()), QString("ICU 7")})
+        QVERIFY2(message.text.contains(part), qPrintable(part + " not in: " + message.text));
 }
 
 QTEST_MAIN(ListMenuTest)

@@ -2,12 +2,14 @@
 #include "Form1.h"
 #include "ui_Form1.h"
 
+#include "AboutVorteno.h"
 #include "AcceptedText.h"
 #include "AfterFirstPaint.h"
 #include "DictionaryDialog.h"
 #include "DictionaryWordsText.h"
 #include "FilterDigitKey.h"
 #include "Permutations.h"
+#include "SystemMenuEntry.h"
 #include "TypedCharacterCode.h"
 #include "UserCharacters.h"
 #include "WordListMenu.h"
@@ -93,6 +95,7 @@ Form1::Form1(QWidget *parent)
     // list takes a moment to read, so it waits a turn of its own.
     AfterFirstPaint::call(this, [this] {
         setWindowIcon(iconOfSides({16, 32, 48, 128, 256}));
+        new SystemMenuEntry(this, AboutVortenoTitle + QStringLiteral("…"), [this] { showAboutVorteno(this); });
         prepareFirstRun();
         QTimer::singleShot(0, this, &Form1::openDictionaryWhenIdle);
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WordListMenu.h"
 
+#include "AboutVorteno.h"
 #include "SaveWholeFile.h"
 #include "SuggestedFileName.h"
 #include "WordListText.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -34,9 +36,12 @@ WordListMenu::WordListMenu(QAbstractItemView *list)
     , m_copyAll(addEntry(QStringLiteral("Copia &tutto"), QKeySequence()))
     , m_save(addEntry(QStringLiteral("&Salva elenco…"), QKeySequence::Save))
 {
-    // The last entry opens a window of its own.
+    // The last entries open windows of their own.
     m_menu->addSeparator();
     m_dictionaryWords = addEntry(QStringLiteral("&Parole del dizionario…"), QKeySequence());
+    m_about = addEntry(QStringLiteral("&Informazioni su Vorteno…"), QKeySequence());
+    m_about->setObjectName(QStringLiteral("actionInformazioni"));
+    connect(m_about, &QAction::triggered, this, [this] { showAboutVorteno(m_list->window()); });
     m_copy->setObjectName(QStringLiteral("actionCopia"));
     m_copyAll->setObjectName(QStringLiteral("actionCopiaTutto"));
     m_save->setObjectName(QStringLiteral("actionSalvaElenco"));
@@ -139,7 +144,12 @@ QString WordListMenu::chooseSavePathInDialog(QWidget *parent, const QString &sug
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Testo (*.txt)"), QStringLiteral("Tutti i file (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.selectFile(suggestedPath);
+    // Windows's own dialog takes only the name from a path and opens in
+    // the current folder (the program's, from the Start menu): the folder
+    // is given apart.
+    const QFileInfo suggested(suggestedPath);
+    dialog.setDirectory(suggested.absolutePath());
+    dialog.selectFile(suggested.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

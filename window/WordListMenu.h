@@ -14,9 +14,9 @@ class QPoint;
 class QWidget;
 
 // List1's own menu and keys: copy the selected word, copy every word, save
-// them to a file, show those that are words of the dictionary. An entry is
-// enabled only while there is something for it to act on; during a run the
-// list is empty, so that covers the run too.
+// them to a file, show those that are words of the dictionary, tell about
+// the program. An entry is enabled only while there is something for it to
+// act on; during a run the list is empty, so that covers the run too.
 class WordListMenu : public QObject
 {
     Q_OBJECT
@@ -61,6 +61,7 @@ private:
     QAction *m_copyAll;
     QAction *m_save;
     QAction *m_dictionaryWords = nullptr;
+    QAction *m_about = nullptr;
     std::function<bool()> m_listCanHoldWords = [] { return true; };
     SavePathChooser m_chooseSavePath = &WordListMenu::chooseSavePathInDialog;
 };

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AboutVorteno.h"
+
+#include "LibraryVersions.h"
+
+#include <QMessageBox>
+#include <QtGlobal>
+
+QString aboutVortenoText()
+{
+    return QStringLiteral(
+               "Vorteno %1\n"
+               "Elenca le permutazioni di una parola di fino a otto caratteri.\n\n"
+               "Software libero: GPL-3.0-or-later. Potete ridistribuirlo e modificarlo secondo la GNU "
+               "General Public License, versione 3 o successiva; non ha alcuna garanzia. Il testo della "
+               "licenza è nel file LICENSE, con il programma.\n\n"
+               "Il codice sorgente: su Debian, apt-get source vorteno; altrove, chi vi ha dato il programma "
+               "deve darvene anche il sorgente.\n\n"
+               "Qt %2, ICU %3. Il dizionario italiano è quello di witalian (GPL-3.0-or-later).")
+        .arg(QStringLiteral(VORTENO_VERSION), QString::fromLatin1(qVersion()), icuVersion());
+}
+
+void showAboutVorteno(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::NoIcon, AboutVortenoTitle, aboutVortenoText(), QMessageBox::Ok, parent);
+    box.exec();
+}
