@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The command line at Wine's Command Prompt, in the zip's unpacked folder,
+# typed into an interactive cmd and then run from a batch file:
+# `vorteno --elenco ROMA` prints its 24 words before the next prompt (cmd
+# ran the console program vorteno.com and waited for it: the window's
+# vorteno.exe would print nothing there), `vorteno --elenco ROMA | findstr
+# MORA` prints MORA, and %ERRORLEVEL% is 2 after `vorteno --elenco
+# ABCDEFGHI`, whose message goes to the error output.
+#   check-windows-command-prompt.sh --zip <zip> --version <1.00>
+#       --wine-run <wine-run.sh> --work <scratch>
+# Exits 77 (skipped) where unzip is missing.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
+
+read_options zip version wine-run work -- "$@"
+require_commands unzip unzip
+prefix=$work/prefix
+too_long="vorteno: Puoi inserire fino a un massimo di otto caratteri!"
+
+rm -rf "$work"
+mkdir -p "$work"
+[ -f "$zip" ] || { echo "FAIL: no $zip"; exit 1; }
+unzip -q "$zip" -d "$work/portable"
+folder=$work/portable/vorteno-$version
+[ -f "$folder/vorteno.com" ] || { echo "FAIL: the zip has no vorteno-$version/vorteno.com"; exit 1; }
+
+# wine-run.sh makes the prefix; Wine's server outlives what runs in it.
+end_wine() { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
+on_exit end_wine
+run() { (cd "$work" && "$wine_run" "$prefix" "$@"); }
+windows_folder=$(run winepath -w "$folder" | tr -d '\r')
+
+# crlf_lines <line...>: a batch file's or a typist's lines, as cmd reads them.
+crlf_lines() { printf '%s\r\n' "$@"; }
+
+# Wine 8.0's findstr is a stub that prints nothing: there the pipe is
+# checked with find, which Wine implements.
+crlf_lines '@echo MORA| findstr MORA' >"$work/probe.bat"
+filter='findstr MORA'
+if ! run cmd /c "$(run winepath -w "$work/probe.bat" | tr -d '\r')" 2>/dev/null | tr -d '\r' | grep -qx MORA; then
+    echo "This Wine's findstr prints nothing: the pipe is checked with find \"MORA\""
+    filter='find "MORA"'
+fi
+
+# is_roma_list <text>: 24 different lines, each an arrangement of ROMA.
+is_roma_list() {
+    local line count=0 seen=" "
+    while IFS= read -r line; do
+        [ -n "$line" ] || continue
+        [ "$(grep -o . <<<"$line" | sort | tr -d '\n')" = AMOR ] || return 1
+        [[ $seen != *" $line "* ]] || return 1
+        seen+="$line "
+        count=$((count + 1))
+    done <<<"$1"
+    [ "$count" -eq 24 ]
+}
+
+# Typed into cmd: the output between one prompt and the next is the
+# command's. Windows's cmd repeats each command after the prompt, Wine's
+# does not: a repeated command is left out.
+commands=("vorteno --elenco ROMA" "vorteno --elenco ROMA | $filter" "vorteno --elenco ABCDEFGHI" "echo %ERRORLEVEL%" exit)
+crlf_lines "cd /d $windows_folder" "${commands[@]}" >"$work/typed.txt"
+run cmd /c exit 0
+(cd "$work" && WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,winedbg.exe=d \
+    wine cmd <"$work/typed.txt" >"$work/typed.out" 2>"$work/typed.err") || fail "cmd ended with status $?"
+output=$(tr -d '\r' <"$work/typed.out")
+prompt="$windows_folder>"
+segments=()
+rest=$output
+while [[ $rest == *"$prompt"* ]]; do
+    rest=${rest#*"$prompt"}
+    segments+=("${rest%%"$prompt"*}")
+done
+if [ "${#segments[@]}" -ne "${#commands[@]}" ]; then
+    fail "cmd showed ${#segments[@]} prompts in $windows_folder for ${#commands[@]} commands"
+else
+    for i in "${!segments[@]}"; do
+        segment=${segments[$i]}
+        first=${segment%%$'\n'*}
+        [ "$first" != "${commands[$i]}" ] || segment=${segment#*$'\n'}
+        segments[$i]=$(sed '/^$/d' <<<"$segment")
+    done
+    is_roma_list "${segments[0]}" || fail "typed: \"vorteno --elenco ROMA\" printed before the next prompt: ${segments[0]:-nothing}"
+    [ "${segments[1]}" = MORA ] || fail "typed: \"vorteno --elenco ROMA | $filter\" printed: ${segments[1]:-nothing}"
+    [ -z "${segments[2]}" ] || fail "typed: \"vorteno --elenco ABCDEFGHI\" printed to its output: ${segments[2]}"
+    [ "${segments[3]}" = 2 ] || fail "typed: %ERRORLEVEL% after \"vorteno --elenco ABCDEFGHI\" is ${segments[3]:-empty}, not 2"
+fi
+grep -q -F "$too_long" "$work/typed.err" || fail "typed: no \"$too_long\" on the error output"
+
+# From a batch file, as a script runs it.
+windows_work=$(run winepath -w "$work" | tr -d '\r')
+crlf_lines '@echo off' "cd /d $windows_folder" \
+    "vorteno --elenco ROMA > $windows_work\\elenco.txt" \
+    "echo elenco %ERRORLEVEL%" \
+    "vorteno --elenco ROMA | $filter" \
+    "vorteno --elenco ABCDEFGHI" \
+    "echo stato %ERRORLEVEL%" \
+    "exit /b 0" >"$work/batch.bat"
+batch=$(run cmd /c "$windows_work\\batch.bat" 2>"$work/batch.err" | tr -d '\r') || fail "the batch ended with status $?"
+expected=$'elenco 0\nMORA\nstato 2'
+[ "$batch" = "$expected" ] || fail "the batch printed: $batch; expected: $expected"
+is_roma_list "$(tr -d '\r' <"$work/elenco.txt" 2>/dev/null)" || fail "the batch's elenco.txt: $(head -c 200 "$work/elenco.txt" 2>/dev/null)"
+grep -q -F "$too_long" "$work/batch.err" || fail "the batch: no \"$too_long\" on the error output"
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- typed into cmd:"; cat "$work/typed.out"; echo "--- its error output:"; cat "$work/typed.err"
+    exit 1
+fi
+echo "vorteno at the Command Prompt, typed and from a batch: 24 words before the prompt, the pipe, status 2"
