@@ -13,9 +13,11 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # What the tests and the packages need besides the toolchain's own; the
-# program carries witalian's word list.
+# program carries witalian's word list. The installer's pages are driven
+# on openbox and captured with ImageMagick, in locales made with localedef.
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool unzip nsis python3-pefile
-                       qt6-translations-l10n fonts-liberation2 fonts-dejavu-core witalian)
+                       qt6-translations-l10n fonts-liberation2 fonts-dejavu-core witalian
+                       openbox x11-utils imagemagick locales)
 
 jobs=${VORTENO_JOBS:-$(nproc)}
 windows_build=$VORTENO_ROOT/build/windows
