@@ -314,9 +314,9 @@ def main():
 
     body = report(windows, mapped, clicks, processes)
     print(body)
-    late = (f"{session.late_starts} starts were made again because the window was shown before the "
-            "watcher had taken in its creation." if session.late_starts else
-            "No start had to be made again for a late watcher.")
+    late = ("No start had to be made again for a late watcher." if not session.late_starts else
+            f"{session.late_starts} start{'s were' if session.late_starts > 1 else ' was'} made again: the "
+            "window was shown before the watcher had taken in its creation.")
     print(late)
     if arguments.record:
         details = [
