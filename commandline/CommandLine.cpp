@@ -22,6 +22,12 @@ namespace {
 
 const QString Program = QStringLiteral("vorteno");
 
+#ifdef Q_OS_WIN
+#define SYSTEM_DICTIONARY "quello italiano che porta con sé"
+#else
+#define SYSTEM_DICTIONARY "/usr/share/dict/italian"
+#endif
+
 // The options of the command line, declared once for the choice and the run.
 struct Options
 {
@@ -35,7 +41,7 @@ struct Options
         "Scrive solo le permutazioni che sono parole del dizionario, come il dizionario le scrive "
         "(vorteno -p ROMA: Roma, ramo, orma, mora, armo, armò). ? sta per una lettera qualsiasi.")};
     QCommandLineOption dictionary{QStringList{"dizionario"}, QStringLiteral(
-        "Con --parole: il dizionario da usare, una parola per riga, invece di /usr/share/dict/italian."),
+        "Con --parole: il dizionario da usare, una parola per riga, invece di " SYSTEM_DICTIONARY "."),
         QStringLiteral("FILE")};
     QCommandLineOption shortest{{"m", "minimo"}, QStringLiteral(
         "Aggiunge le permutazioni di N caratteri e più, dalla parola intera in giù "
