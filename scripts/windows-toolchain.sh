@@ -3,7 +3,8 @@
 # The toolchain of the Windows build, made on Debian: a static Qt with ICU
 # for MinGW-w64, built once from Debian's own sources and kept in a cache
 # outside the clone. Prints its prefix, the one line it writes to standard
-# output; what it does goes to standard error.
+# output; what it does goes to standard error. Of ICU's data the program
+# carries only the items cmake/icu-data-items.txt lists.
 #
 #   bash scripts/windows-toolchain.sh
 #   VORTENO_JOBS=2 bash scripts/windows-toolchain.sh
@@ -12,7 +13,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 WINDOWS_TOOLCHAIN_PACKAGES=(g++ make cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
-                            g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libicu-dev)
+                            g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libicu-dev icu-devtools)
 
 jobs=${VORTENO_JOBS:-$(nproc)}
 cache=${VORTENO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorteno}
@@ -29,6 +30,7 @@ QT_OPTIONS=(-release -static -static-runtime -xplatform win32-g++
 ICU_OPTIONS=(--enable-static --disable-shared --disable-tests --disable-samples
              --disable-extras --disable-icuio --disable-layoutex --disable-tools)
 TOOLCHAIN=$VORTENO_ROOT/cmake/mingw-w64-x86_64.cmake
+ICU_DATA_ITEMS=$VORTENO_ROOT/cmake/icu-data-items.txt
 # Qt's host tools, for moc, uic and rcc: a cross build has no library
 # architecture of its own to find them by.
 HOST_QT_CMAKE_DIR=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/cmake
@@ -155,6 +157,81 @@ windows_qt() {
     touch "$WINDOWS_QT/.complete"
 }
 
+# The items the list keeps, without its comments.
+kept_icu_items() {
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$ICU_DATA_ITEMS" | LC_ALL=C sort -u
+}
+
+# make_icu_data_library <libicudt.a> <work folder>: ICU's static data
+# library holding only the kept items of the data Debian's source carries
+# prebuilt (ICU's data filter needs the data's sources, which it lacks).
+# Debian's icupkg and genccode are those of the same ICU.
+make_icu_data_library() {
+    local library=$1 work=$2 source full package missing
+    source=$(source_tree icu "$ICU_VERSION")/source
+    full=$(find "$source/data/in" -maxdepth 1 -name 'icudt*.dat' | head -n 1)
+    [ -n "$full" ] || { say "no prebuilt data in $source/data/in"; exit 1; }
+    package=$(basename "$full" .dat)
+    mkdir -p "$work/kept"
+    icupkg -l "$full" | LC_ALL=C sort >"$work/all.txt"
+    kept_icu_items >"$work/kept.txt"
+    missing=$(LC_ALL=C comm -13 "$work/all.txt" "$work/kept.txt")
+    if [ -n "$missing" ]; then
+        say "$(basename "$ICU_DATA_ITEMS") names what ICU $ICU_VERSION's data does not hold:" $missing
+        exit 1
+    fi
+    LC_ALL=C comm -23 "$work/all.txt" "$work/kept.txt" >"$work/removed.txt"
+    # The root's break rules name every kind of break, kept or not: what
+    # is used is tests/tst_icudata's to check.
+    icupkg --ignore-deps -r "$work/removed.txt" "$full" "$work/kept/$package.dat" >"$work/icupkg.log" 2>&1 ||
+        { cat "$work/icupkg.log"; exit 1; }
+    if ! icupkg --ignore-deps -l "$work/kept/$package.dat" | LC_ALL=C sort | cmp -s - "$work/kept.txt"; then
+        say "$package.dat does not hold the items kept"
+        exit 1
+    fi
+    # The symbol ICU's code looks its data up by, icudt72_dat: the data's
+    # name without its endianness letter.
+    genccode -q -a gcc-mingw64 -e "${package%?}" -d "$work" "$work/kept/$package.dat" >/dev/null
+    x86_64-w64-mingw32-gcc-posix -c "$work/${package}_dat.S" -o "$work/${package}_dat.o"
+    rm -f "$library"
+    x86_64-w64-mingw32-ar rcs "$library" "$work/${package}_dat.o"
+    say "ICU's data: $(wc -l <"$work/kept.txt") of $(wc -l <"$work/all.txt") items," \
+        "$(stat -c %s "$work/kept/$package.dat") of $(stat -c %s "$full") bytes"
+}
+
+# The toolchain with ICU's data reduced to the kept items: the cached Qt
+# and ICU linked into a prefix of its own (hard links, no copies) whose data
+# library alone is made anew. Its key is the Qt's with the list's items, so
+# a new list makes a new data library and never a new Qt.
+with_kept_icu_data() {
+    local key prefix partial work
+    key=$(kept_icu_items | cat - <(printf '%s\n' "$ICU_VERSION" "$(dpkg-query -W -f='${Version}' icu-devtools)" \
+                                       "$(x86_64-w64-mingw32-gcc-posix -dumpfullversion)") | sha256sum | cut -c1-12)
+    prefix=$WINDOWS_QT-icudata-$key
+    if [ ! -f "$prefix/.complete" ]; then
+        say "ICU's data reduced to $(basename "$ICU_DATA_ITEMS"): $prefix"
+        mkdir -p "$cache/work"
+        partial=$(mktemp -d "$prefix.partial.XXXXXX")
+        work=$(mktemp -d "$cache/work/icu-data.XXXXXX")
+        trap 'rm -rf "$partial" "$work"' EXIT
+        cp -al "$WINDOWS_QT/." "$partial"
+        rm -f "$partial/.complete" "$partial/.icu-complete"
+        # Qt's and ICU's files that name their prefix name this one; sed
+        # writes new files, so the linked ones stay as they are.
+        grep -rlIF -- "$WINDOWS_QT" "$partial" | xargs -r sed -i "s|$WINDOWS_QT|$prefix|g"
+        make_icu_data_library "$partial/lib/libicudt.a" "$work"
+        touch "$partial/.complete"
+        [ -f "$prefix/.complete" ] || rm -rf "$prefix"
+        # Another run may have made the same entry meanwhile: its is as good.
+        mv -T "$partial" "$prefix" 2>/dev/null || rm -rf "$partial"
+        rm -rf "$work"
+        trap - EXIT
+    else
+        say "ICU's reduced data from the cache: $prefix"
+    fi
+    WINDOWS_QT=$prefix
+}
+
 main() {
     # The prefix alone on standard output, for the caller to read.
     exec 3>&1 1>&2
@@ -163,6 +240,7 @@ main() {
     QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
     QT_VERSION=${QT_VERSION%%+*}
     windows_qt
+    with_kept_icu_data
     printf '%s\n' "$WINDOWS_QT" >&3
 }
 
