@@ -20,13 +20,24 @@ cache=${VORTENO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorteno}
 
 # What Qt for Windows is built with. Changing any of it, or the versions of
 # Qt, ICU and the compiler, names a new cache entry, so an old build is never
-# taken for a new one.
+# taken for a new one. Built for size and without what Vorteno never shows:
+# a static program still carries every widget that the widgets'
+# accessibility names, and what Qt's dialogs and dates could reach (time
+# zones, MIME types, JPEG).
 QT_OPTIONS=(-release -static -static-runtime -xplatform win32-g++
-            -nomake examples -nomake tests
+            -nomake examples -nomake tests -optimize-size
             -icu -no-opengl -no-dbus -no-zstd
             -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
             -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent
-            -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype)
+            -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-harfbuzz -qt-freetype
+            -no-feature-timezone -no-feature-mimetype -no-feature-xmlstream -no-feature-pdf
+            -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+            -no-feature-sessionmanager -no-feature-gestures -no-feature-scroller
+            -no-feature-graphicsview -no-feature-style-stylesheet -no-feature-mdiarea
+            -no-feature-calendarwidget -no-feature-undocommand -no-feature-colordialog
+            -no-feature-fontdialog -no-feature-wizard -no-feature-splashscreen -no-feature-lcdnumber
+            -no-feature-dial -no-feature-toolbox -no-feature-syntaxhighlighter
+            -no-feature-fontcombobox -no-feature-keysequenceedit)
 ICU_OPTIONS=(--enable-static --disable-shared --disable-tests --disable-samples
              --disable-extras --disable-icuio --disable-layoutex --disable-tools)
 TOOLCHAIN=$VORTENO_ROOT/cmake/mingw-w64-x86_64.cmake
