@@ -12,23 +12,42 @@ shift
 # and no debugger waiting for a user when a program crashes.
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,winedbg.exe=d}
 
-# The fonts Windows has (Tahoma, Marlett for the title bar's buttons), and
-# those the window and the tests ask for on Linux.
+# What the prefix is made of, in its .ready file: a prefix made another
+# way is made anew.
+PREFIX_RECIPE="Wine's fonts, Tahoma registered; Liberation and DejaVu"
+prefix_is_ready() { [ "$(cat "$WINEPREFIX/.ready" 2>/dev/null)" = "$PREFIX_RECIPE" ]; }
+
+# The fonts Windows has, held as Windows holds them: Tahoma's regular and
+# bold faces in Windows's Fonts folder and named in the registry (Wine
+# registers the fonts of its own it installs, Marlett for the title bar's
+# buttons among them); and those the window and the tests ask for on Linux.
 make_prefix() {
-    mkdir -p "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
     exec 9>"$WINEPREFIX.lock"
     flock 9
-    [ -f "$WINEPREFIX/.ready" ] && return 0
+    prefix_is_ready && return 0
+    if [ -d "$WINEPREFIX" ]; then
+        wineserver --wait 9>&-
+        rm -rf "$WINEPREFIX"
+    fi
     # Without the lock: Wine's server and services outlive this script.
     wineboot --init </dev/null >/dev/null 2>&1 9>&-
     wineserver --wait 9>&-
     local fonts=$WINEPREFIX/drive_c/windows/Fonts
     cp /usr/share/wine/fonts/* "$fonts/"
+    local face file
+    for face in "Tahoma (TrueType)=tahoma.ttf" "Tahoma Bold (TrueType)=tahomabd.ttf"; do
+        file=${face#*=}
+        [ -f "$fonts/$file" ] || { echo "wine-run.sh: no $file in /usr/share/wine/fonts (fonts-wine)" >&2; exit 1; }
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v "${face%%=*}" \
+            /t REG_SZ /d "$file" /f /reg:64 </dev/null >/dev/null 2>&1 9>&-
+    done
     find /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/dejavu -name '*.ttf' \
         -exec cp {} "$fonts/" \; 2>/dev/null || true
-    touch "$WINEPREFIX/.ready"
+    wineserver --wait 9>&-
+    printf '%s\n' "$PREFIX_RECIPE" >"$WINEPREFIX/.ready"
 }
-[ -f "$WINEPREFIX/.ready" ] || make_prefix
+prefix_is_ready || make_prefix
 
 export QT_FORCE_STDERR_LOGGING=1
 # Offscreen Qt on Windows reads fonts from one folder: the prefix's own.
