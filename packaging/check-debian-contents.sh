@@ -36,6 +36,7 @@ expected=(./usr/bin/vorteno
           ./usr/share/applications/vorteno.desktop
           ./usr/share/metainfo/vorteno.metainfo.xml
           ./usr/share/man/man1/vorteno.1.gz
+          ./usr/share/man/it/man1/vorteno.1.gz
           ./usr/share/doc/vorteno/copyright
           ./usr/share/doc/vorteno/changelog.gz)
 for size in 16 32 48 128 256; do
