@@ -24,6 +24,12 @@ windows_build=$VORTENO_ROOT/build/windows
 
 # vorteno.exe and the test programs, the tests run through Wine.
 build_vorteno() {
+    # CMake keeps a toolchain's paths in its cache: a build made with
+    # another Qt (an older cache entry) starts again from nothing.
+    if [ -f "$windows_build/CMakeCache.txt" ] && ! grep -qF "$WINDOWS_QT" "$windows_build/CMakeCache.txt"; then
+        say "build/windows was made with another Qt: starting it again"
+        rm -rf "$windows_build"
+    fi
     say "vorteno.exe and its tests"
     cmake -S "$VORTENO_ROOT" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_QT/lib/cmake/Qt6/qt.toolchain.cmake" \
