@@ -48,7 +48,7 @@ run_tests() {
 make_packages() {
     say "the zip and the installer"
     (cd "$windows_build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
-    ls -l "$windows_build"/vorteno-*-win64.zip "$windows_build"/vorteno-*-win64.exe
+    python3 "$VORTENO_ROOT/bench/windows_sizes.py" "$windows_build"
 }
 
 main() {
