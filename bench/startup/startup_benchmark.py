@@ -11,8 +11,9 @@ Qt, on an X server of its own (Xvfb) with openbox managing the windows:
 - `vorteno --version` against a bare QCoreApplication program, and
   `vorteno --elenco ABCDEFGH > /dev/null` against Python's itertools.
 
-Every round runs each program once, in an order that turns round by round;
-the figures are medians of the rounds. It prints the targets as met or not
+Every round starts each window program once, in an order that turns round
+by round, and each whole process alternates with its counterpart in rounds
+of their own; the figures are medians of the rounds. It prints the targets as met or not
 met and never fails on a time.
 
     bench/startup/startup_benchmark.py [--runs N | --quick] [--record PAGE] [BUILD]
@@ -200,12 +201,16 @@ def measure_processes(programs, rounds, warm_up):
     if printed["elenco"] != printed["python"]:
         raise Failure(f"vorteno --elenco {WORD} and the itertools one-liner print different lines")
     times = {key: [] for key in commands}
-    for round_number in range(warm_up + rounds):
-        for key in turned(list(commands), round_number):
-            start = time.perf_counter()
-            subprocess.run(commands[key], stdout=subprocess.DEVNULL, check=True)
-            if round_number >= warm_up:
-                times[key].append(time.perf_counter() - start)
+    # Each pair by itself: a few-millisecond start that follows the Python
+    # run was measured to take up to half as long again as one that follows
+    # its own kind, and that would be the neighbour's doing.
+    for pair in (("version", "bare"), ("elenco", "python")):
+        for round_number in range(warm_up + rounds):
+            for key in turned(list(pair), round_number):
+                start = time.perf_counter()
+                subprocess.run(commands[key], stdout=subprocess.DEVNULL, check=True)
+                if round_number >= warm_up:
+                    times[key].append(time.perf_counter() - start)
     return times
 
 
@@ -321,7 +326,8 @@ def main():
     if arguments.record:
         details = [
             f"Medians of {rounds} rounds (`--runs {rounds}`) after one to warm up; each round starts every "
-            "program once, in an order that turns round by round. " + late,
+            "window program once, in an order that turns round by round, and each pair of whole processes "
+            "has rounds of its own. " + late,
             f"Xvfb {desktop.Desktop.SCREEN} with openbox and a session bus; Qt {qt_version()}; "
             f"Python {platform.python_version()} (`{sys.executable}`) for the itertools one-liner.",
         ]
