@@ -13,8 +13,8 @@ Qt, on an X server of its own (Xvfb) with openbox managing the windows:
 
 Every round starts each window program once, in an order that turns round
 by round, and each whole process alternates with its counterpart in rounds
-of their own; the figures are medians of the rounds. It prints the targets as met or not
-met and never fails on a time.
+of their own; the figures are medians of the rounds. It prints the targets
+as met or not met and never fails on a time.
 
     bench/startup/startup_benchmark.py [--runs N | --quick] [--record PAGE] [BUILD]
 
