@@ -13,7 +13,8 @@ QString aboutVortenoText()
                "Elenca le permutazioni di una parola di fino a otto caratteri.\n\n"
                "Software libero: GPL-3.0-or-later. Potete ridistribuirlo e modificarlo secondo la GNU "
                "General Public License, versione 3 o successiva; non ha alcuna garanzia. Il testo della "
-               "licenza è nel file LICENSE, con il programma.\n\n"
+               "licenza viene con il programma: LICENSE.txt su Windows, /usr/share/common-licenses/GPL-3 "
+               "su Debian.\n\n"
                "Il codice sorgente: su Debian, apt-get source vorteno; altrove, chi vi ha dato il programma "
                "deve darvene anche il sorgente.\n\n"
                "Qt %2, ICU %3. Il dizionario italiano è quello di witalian (GPL-3.0-or-later).")
