@@ -47,6 +47,7 @@ private:
     static QProcessEnvironment terminal();
     static Result runProgram(const QStringList &arguments, const QProcessEnvironment &environment = terminal());
     static Result runShell(const QString &shell);
+    static Result resultOf(QProcess &process);
 };
 
 QProcessEnvironment CommandLineTest::terminal()
@@ -88,6 +89,13 @@ CommandLineTest::Result CommandLineTest::runProgram(const QStringList &arguments
     process.setProcessEnvironment(environment);
     // Text mode: a line on Windows ends with CR LF.
     process.start(qEnvironmentVariable("VORTENO_PROGRAM"), arguments, QIODevice::ReadWrite | QIODevice::Text);
+    return resultOf(process);
+}
+
+// What a process started a moment ago ended with; a status of -1 when it
+// did not end by itself within a minute.
+CommandLineTest::Result CommandLineTest::resultOf(QProcess &process)
+{
     Result result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -361,14 +369,8 @@ CommandLineTest::Result CommandLineTest::runShell(const QString &shell)
     QProcess process;
     process.setProcessEnvironment(terminal());
     process.start("bash", {"-c", shell, qEnvironmentVariable("VORTENO_PROGRAM")});
-    Result result;
-    // Ended by itself, not by a signal: bash reports 128 + the signal.
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.status = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    // bash itself ends normally, and reports a child's signal as 128 + it.
+    return resultOf(process);
 }
 
 void CommandLineTest::failsWhenTheOutputCannotBeWritten_data()
