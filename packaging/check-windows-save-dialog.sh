@@ -18,7 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"
 
 read_options zip version wine-run work -- "$@"
-require_commands "unzip, xvfb, openbox, xdotool, imagemagick" unzip Xvfb openbox xdotool import compare
+require_commands "unzip, xvfb, openbox, xdotool, imagemagick" unzip Xvfb openbox xdotool import compare identify
 prefix=$work/prefix
 screenshot=$work/save-dialog.png
 # ROMA's arrangements in the order the list shows them.
@@ -68,16 +68,20 @@ pixels_apart() {
     count=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null) || true
     [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo 1000000
 }
+# colours <image>: how many it has; a window not drawn yet has one.
+colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 # settled <before or ""> <capture>: waits until the window shows much else
-# than before (more than a text cursor's blink or a button held down) and
-# two captures in a row agree. They are further apart than Calcola stays
-# down (animateClick, 100 ms): its words are in the list by then.
+# than before (more than a text cursor's blink or a button held down), or
+# is drawn at all, and two captures in a row agree. They are further apart
+# than Calcola stays down (animateClick, 100 ms): its words are in the list
+# by then.
 settled() {
     local before=$1 out=$2 tries=300
     rm -f "$work/last.png"
     while [ $tries -gt 0 ]; do
         capture "$work/now.png" || true
-        if [ -f "$work/now.png" ] && { [ -z "$before" ] || [ "$(pixels_apart "$before" "$work/now.png")" -gt 2000 ]; } &&
+        if [ -f "$work/now.png" ] &&
+            if [ -n "$before" ]; then [ "$(pixels_apart "$before" "$work/now.png")" -gt 2000 ]; else [ "$(colours "$work/now.png")" -gt 16 ]; fi &&
             [ -f "$work/last.png" ] && [ "$(pixels_apart "$work/last.png" "$work/now.png")" -eq 0 ]; then
             mv "$work/now.png" "$out"
             return 0
