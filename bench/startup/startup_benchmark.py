@@ -36,7 +36,8 @@ import xml.etree.ElementTree as ElementTree
 # A run leaves no bytecode of the shared modules in the source tree.
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.dirname(HERE)]
+# The X desktop is the one the tests start too, beside its shell twin.
+sys.path[:0] = [HERE, os.path.dirname(HERE), os.path.join(os.path.dirname(os.path.dirname(HERE)), "scripts")]
 import benchdoc  # noqa: E402
 import commandline_vs_python  # noqa: E402
 import desktop  # noqa: E402
@@ -79,6 +80,17 @@ def form_rect(name):
             rect = widget.find("property[@name='geometry']/rect")
             return tuple(int(rect.find(side).text) for side in ("x", "y", "width", "height"))
     raise Failure(f"form/Form1.ui has no widget {name}")
+
+
+class StartupDesktop(desktop.Desktop):
+    """A desktop as a user's: Qt asks its session bus for the accessibility
+    bus at start. No Qt or session setting of the caller's reaches it."""
+
+    FORGOTTEN = desktop.Desktop.FORGOTTEN + ("QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                                             "QT_ACCESSIBILITY", "SESSION_MANAGER")
+
+    def __init__(self):
+        super().__init__("vorteno-startup-")
 
 
 class Session:
@@ -302,7 +314,7 @@ def main():
     when = benchdoc.started()
     machine = benchdoc.machine()
     try:
-        with desktop.Desktop() as desk:
+        with StartupDesktop() as desk:
             try:
                 watcher = xevents.Watcher(desk.display)
             except xevents.Unavailable as error:
@@ -328,7 +340,7 @@ def main():
             f"Medians of {rounds} rounds (`--runs {rounds}`) after one to warm up; each round starts every "
             "window program once, in an order that turns round by round, and each pair of whole processes "
             "has rounds of its own. " + late,
-            f"Xvfb {desktop.Desktop.SCREEN} with openbox and a session bus; Qt {qt_version()}; "
+            f"Xvfb {StartupDesktop.SCREEN} with openbox and a session bus; Qt {qt_version()}; "
             f"Python {platform.python_version()} (`{sys.executable}`) for the itertools one-liner.",
         ]
         benchdoc.record(arguments.record, "startup", benchdoc.provenance(when, machine, details) + "\n\n" + body)

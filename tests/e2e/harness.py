@@ -8,17 +8,20 @@ every process started here is ended here, also when a test fails.
 """
 
 import contextlib
-import ctypes
 import os
-import select
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 import gi
+
+# A run leaves no bytecode of the shared desktop in the source tree.
+sys.dont_write_bytecode = True
+# The X desktop is the one the startup benchmark starts too, beside its shell twin.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+import desktop as xdesktop  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
@@ -63,113 +66,30 @@ def wait_until(description, read, timeout=UI_TIMEOUT, interval=0.02):
         time.sleep(interval)
 
 
-_libc = ctypes.CDLL(None, use_errno=True)
-_PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # Also when this script is killed, say by CTest's time-out.
-    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def _start(args, env, **kwargs):
-    # A group of its own, so that _stop() reaches whatever the process spawns.
-    return subprocess.Popen(args, env=env, start_new_session=True, preexec_fn=_die_with_parent, **kwargs)
-
-
-def _stop(process, grace=3.0):
-    if process is None or process.poll() is not None:
-        return
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(grace)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait(grace)
-    except ProcessLookupError:
-        pass
-
-
-def _start_reporting(args, env):
-    """Starts a server that writes one line (its display, its address) to the
-    file descriptor put in place of {fd} in args; returns it and the line."""
-    read_end, write_end = os.pipe()
-    line = b""
-    try:
-        process = _start([arg.format(fd=write_end) for arg in args], env=env, pass_fds=(write_end,),
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        write_end = None
-        # The line may come in pieces, and the server dies if the pipe is
-        # closed before it has written all of it.
-        deadline = time.monotonic() + START_TIMEOUT
-        while not line.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            piece = os.read(read_end, 4096) if ready else b""
-            if not piece:
-                break
-            line += piece
-    finally:
-        os.close(read_end)
-        if write_end is not None:
-            os.close(write_end)
-    if not line.endswith(b"\n"):
-        _stop(process)
-        raise AssertionError(f"{args[0]} did not report within {START_TIMEOUT:g} s (got {line!r})")
-    return process, line.decode().strip()
-
-
-class Desktop:
+class Desktop(xdesktop.Desktop):
     """Xvfb on a display it chooses itself, openbox managing its windows, and
     a session bus of its own that carries the accessibility bus."""
 
     def __init__(self):
-        self._runtime = tempfile.TemporaryDirectory(prefix="vorteno-e2e-")
-        self._server = None
-        self._manager = None
-        self._bus = None
-        self.env = None
+        super().__init__("vorteno-e2e-")
 
-    def __enter__(self):
-        try:
-            self._start_server()
-            self._start_manager()
-            self._start_bus()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        _stop(self._bus)
-        _stop(self._manager)
-        _stop(self._server)
-        self._runtime.cleanup()
-        return False
-
-    def _start_server(self):
-        self._server, number = _start_reporting(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-            os.environ.copy())
-        env = os.environ.copy()
-        env.update(DISPLAY=f":{number}", XDG_RUNTIME_DIR=self._runtime.name)
-        env.pop("WAYLAND_DISPLAY", None)
-        env.pop("AT_SPI_BUS_ADDRESS", None)
-        self.env = env
+    def _start(self):
+        self._start_server()
+        self._start_manager()
+        self._start_bus()
 
     def _start_bus(self):
         # The accessibility bus launcher keeps its socket in XDG_RUNTIME_DIR,
         # by default the same for every test: each bus gets a directory of
         # its own. libatspi joins the first session bus it sees, so this
         # process takes this one.
-        self._bus, address = _start_reporting(["dbus-daemon", "--session", "--nofork", "--print-address={fd}"],
-                                              self.env)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        super()._start_bus()
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
 
     def _start_manager(self):
-        self._manager = _start(["openbox", "--config-file", "/etc/xdg/openbox/rc.xml"], env=self.env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        manager = xdesktop.start(list(xdesktop.OPENBOX), self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._processes.append(manager)
         wait_for("window manager running (wmctrl -m)",
                  lambda: self.tool("wmctrl", "-m", check=False).returncode, 0, START_TIMEOUT)
 
@@ -191,7 +111,7 @@ class Program:
     def __init__(self, desktop, program):
         self.desktop = desktop
         env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-        self.process = _start([program], env=env)
+        self.process = xdesktop.start([program], env)
         try:
             self.window_id = wait_until("program window mapped", self._window_at_start, START_TIMEOUT)
             wait_for("active window", self._active_window, self.window_id, START_TIMEOUT)
@@ -210,7 +130,7 @@ class Program:
             raise
 
     def stop(self):
-        _stop(self.process)
+        xdesktop.stop(self.process)
 
     # --- X side -------------------------------------------------------------
 

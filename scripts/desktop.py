@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""An X desktop of the benchmark's own: Xvfb on a display it picks itself
-(-displayfd), openbox managing its windows and a session bus, as a user's
-desktop has one and Qt asks it for the accessibility bus at start. Every
-process started here is ended here."""
+"""An X desktop of a script's own, the Python twin of desktop.sh: Xvfb on a
+display it picks itself (-displayfd), openbox managing its windows and a
+session bus, as a user's desktop has one. Every process started here is
+ended here, also when the script is killed."""
 import contextlib
 import ctypes
 import os
@@ -15,6 +15,7 @@ import time
 
 START_TIMEOUT = 15.0
 NEEDED = ("Xvfb", "openbox", "dbus-daemon")
+OPENBOX = ("openbox", "--config-file", "/etc/xdg/openbox/rc.xml")
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -25,7 +26,7 @@ def missing_tools():
 
 
 def _die_with_parent():
-    # Also when the benchmark is killed, say by CTest's time-out.
+    # Also when the script is killed, say by CTest's time-out.
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
@@ -47,7 +48,7 @@ def stop(process, grace=3.0):
         pass
 
 
-def _start_reporting(args, env):
+def start_reporting(args, env):
     """Starts a server that writes one line (its display, its address) to the
     descriptor put in place of {fd}; returns the process and the line."""
     read_end, write_end = os.pipe()
@@ -58,6 +59,8 @@ def _start_reporting(args, env):
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         write_end = None
+        # The line may come in pieces, and the server dies if the pipe is
+        # closed before it has written all of it.
         deadline = time.monotonic() + START_TIMEOUT
         while not line.endswith(b"\n"):
             ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
@@ -76,10 +79,15 @@ def _start_reporting(args, env):
 
 
 class Desktop(contextlib.AbstractContextManager):
-    SCREEN = "1024x768x24"
+    """Started on entry, in the order of _start(); ended on exit in the
+    reverse order, as well as when a start fails."""
 
-    def __init__(self):
-        self._runtime = tempfile.TemporaryDirectory(prefix="vorteno-startup-")
+    SCREEN = "1024x768x24"
+    # Left from the user's session, they would lead programs away from this one.
+    FORGOTTEN = ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")
+
+    def __init__(self, prefix):
+        self._runtime = tempfile.TemporaryDirectory(prefix=prefix)
         self._processes = []
         self.env = None
         self.display = None
@@ -99,28 +107,37 @@ class Desktop(contextlib.AbstractContextManager):
         return False
 
     def _start(self):
-        server, number = _start_reporting(
+        self._start_server()
+        self._start_bus()
+        self._start_manager()
+
+    def _start_server(self):
+        server, number = start_reporting(
             ["Xvfb", "-displayfd", "{fd}", "-screen", "0", self.SCREEN, "-nolisten", "tcp", "-noreset"],
             os.environ.copy())
         self._processes.append(server)
         self.display = f":{number}"
         env = os.environ.copy()
-        for variable in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM",
-                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY", "SESSION_MANAGER"):
+        for variable in self.FORGOTTEN:
             env.pop(variable, None)
         env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._runtime.name)
-        bus, address = _start_reporting(["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], env)
-        self._processes.append(bus)
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.env = env
+
+    def _start_bus(self):
+        bus, address = start_reporting(["dbus-daemon", "--session", "--nofork", "--print-address={fd}"],
+                                       self.env)
+        self._processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _start_manager(self):
         # openbox runs --startup once it manages windows: a window mapped
         # before that is never shown.
         ready = os.path.join(self._runtime.name, "openbox-ready")
-        self._processes.append(start(["openbox", "--config-file", "/etc/xdg/openbox/rc.xml",
-                                      "--startup", f"touch {ready}"], env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        manager = start([*OPENBOX, "--startup", f"touch {ready}"], self.env,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._processes.append(manager)
         deadline = time.monotonic() + START_TIMEOUT
         while not os.path.exists(ready):
-            if time.monotonic() > deadline or self._processes[-1].poll() is not None:
+            if time.monotonic() > deadline or manager.poll() is not None:
                 raise RuntimeError("openbox did not start")
             time.sleep(0.02)
