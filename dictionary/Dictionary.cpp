@@ -5,6 +5,8 @@
 #include "UserCharacters.h"
 
 #include <QString>
+#include <QStringDecoder>
+#include <QStringView>
 
 #include <algorithm>
 #include <bit>
@@ -41,63 +43,14 @@ std::optional<unsigned> symbolOf(char32_t c)
     return static_cast<unsigned>(base - 'a');
 }
 
-// Decodes one UTF-8 sequence at i, checking it as the standard asks: no
-// overlong forms, no surrogates, nothing past U+10FFFF.
-std::optional<char32_t> decodeAt(std::string_view text, std::size_t &i)
+char32_t codeOf(char unit)
 {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (i + length > text.size())
-        return std::nullopt;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return std::nullopt;
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return std::nullopt;
-    i += length;
-    return c;
+    return static_cast<unsigned char>(unit);
 }
 
-bool isUtf8(std::string_view text)
+char32_t codeOf(QChar unit)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        if (!decodeAt(text, i))
-            return false;
-    }
-    return true;
-}
-
-std::u16string utf16Of(std::string_view utf8)
-{
-    std::u16string text;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = *decodeAt(utf8, i);
-        if (c < 0x10000) {
-            text.push_back(static_cast<char16_t>(c));
-        } else {
-            text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        }
-    }
-    return text;
+    return unit.unicode();
 }
 
 // Folding a character costs ICU's time; Latin-1, which nearly every entry
@@ -236,25 +189,42 @@ void Dictionary::addLine(std::string_view line)
         line.remove_suffix(1);
     if (line.empty())
         return;
-    if (line.size() > LongestLine || !isUtf8(line)) {
+    if (line.size() > LongestLine) {
         ++m_skippedLines;
         return;
+    }
+    Letters letters;
+    bool counted = false;
+    // Most entries are ASCII, which needs no decoding; the rest goes
+    // through Qt's decoder, which checks the line as the standard asks.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        counted = countLetters(line, letters);
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+        if (decoder.hasError()) {
+            ++m_skippedLines;
+            return;
+        }
+        counted = countLetters(decoded, letters);
     }
     Entry entry;
     entry.offset = static_cast<std::uint32_t>(lineStart - m_text.data());
     entry.bytes = static_cast<std::uint8_t>(line.size());
-    Letters letters;
-    entry.uncounted = !countLetters(line, letters);
+    entry.uncounted = !counted;
     if (entry.uncounted)
         m_uncounted.push_back(static_cast<std::uint32_t>(m_entries.size()));
     m_entries.push_back(entry);
     m_letters.push_back(letters);
 }
 
-bool Dictionary::countLetters(std::string_view line, Letters &letters)
+// Every letter the index counts is one unit of ASCII or of UTF-16: a
+// surrogate is none of them.
+template <typename Units>
+bool Dictionary::countLetters(const Units &line, Letters &letters)
 {
-    for (std::size_t i = 0; i < line.size();) {
-        const std::optional<unsigned> symbol = symbolOf(*decodeAt(line, i));
+    for (const auto unit : line) {
+        const std::optional<unsigned> symbol = symbolOf(codeOf(unit));
         if (!symbol || !letters.add(*symbol))
             return false;
     }
@@ -283,7 +253,7 @@ void Dictionary::index()
 
 std::u16string Dictionary::textOf(const Entry &entry) const
 {
-    return utf16Of(m_text.substr(entry.offset, entry.bytes));
+    return QString::fromUtf8(m_text.data() + entry.offset, entry.bytes).toStdU16String();
 }
 
 std::vector<Dictionary::Word> Dictionary::wordsAmong(const Query &query) const

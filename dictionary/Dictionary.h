@@ -79,7 +79,8 @@ private:
     };
 
     void addLine(std::string_view line);
-    static bool countLetters(std::string_view line, Letters &letters);
+    template <typename Units>
+    static bool countLetters(const Units &line, Letters &letters);
     std::size_t slotOf(const Letters &letters) const;
     void index();
     std::u16string textOf(const Entry &entry) const;
