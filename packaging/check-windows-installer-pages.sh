@@ -15,6 +15,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/windows-window-helpers.sh"
 
 read_options installer pictures wine-run work -- "$@"
 require_commands "xvfb, openbox, xdotool, x11-utils, imagemagick, locales" \
@@ -39,15 +40,6 @@ end_wine() { [ -z "$prefix" ] || WINEPREFIX=$prefix wineserver -k 2>/dev/null ||
 on_exit end_wine
 
 window=
-# capture <file>: the window's inside, as the installer draws it.
-capture() { import -window "$window" "$1" 2>/dev/null; }
-# pixels_apart <a> <b>: how many pixels differ; a huge number for images
-# that cannot be compared.
-pixels_apart() {
-    local count
-    count=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null) || true
-    [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo 1000000
-}
 # resembles <capture> <geometry> <picture>: that part of the capture is the
 # picture, give or take the colours Wine's screen rounds.
 resembles() {
@@ -58,24 +50,8 @@ resembles() {
 }
 
 # next_page <previous capture or ""> <capture>: waits until the window
-# shows something else than the previous capture, drawn to the end (two
-# captures alike; a text cursor may blink), and keeps it.
-next_page() {
-    local previous=$1 out=$2 tries=600
-    rm -f "$work/last.png"
-    while [ $tries -gt 0 ]; do
-        capture "$work/now.png" || true
-        if [ -f "$work/now.png" ] && { [ -z "$previous" ] || [ "$(pixels_apart "$previous" "$work/now.png")" -gt 1500 ]; } &&
-            [ -f "$work/last.png" ] && [ "$(pixels_apart "$work/last.png" "$work/now.png")" -lt 50 ]; then
-            mv "$work/now.png" "$out"
-            return 0
-        fi
-        [ -f "$work/now.png" ] && mv "$work/now.png" "$work/last.png"
-        sleep 0.2
-        tries=$((tries - 1))
-    done
-    return 1
-}
+# shows another page, drawn to the end, and keeps it.
+next_page() { wait_until_drawn "$1" "$2" 1500 49 600; }
 
 # screenshot <name>: the window with its frame, as the screen shows it.
 screenshot() {
@@ -89,10 +65,6 @@ find_window() {
     printf -v "$2" '%s' "$(xdotool search --onlyvisible --name "^$1 ?\$" | head -n 1)"
 }
 
-press() {
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --clearmodifiers "$1"
-}
 
 # go_through <language> <setup title> <uninstall title> <mode>: the mode
 # is the default, for the user alone, or the other one's access key on its

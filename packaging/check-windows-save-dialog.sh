@@ -16,6 +16,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/windows-window-helpers.sh"
 
 read_options zip version wine-run work -- "$@"
 require_commands "unzip, xvfb, openbox, xdotool, imagemagick" unzip Xvfb openbox xdotool import compare identify
@@ -56,42 +57,12 @@ saved=$documents/ROMA.txt
 rm -f "$saved"
 
 window=
-press() {
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --clearmodifiers "$@"
-}
-capture() { import -window "$window" "$1" 2>/dev/null; }
-# pixels_apart <a> <b>: how many pixels differ; a huge number for images
-# that cannot be compared.
-pixels_apart() {
-    local count
-    count=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null) || true
-    [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo 1000000
-}
-# colours <image>: how many it has; a window not drawn yet has one.
-colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 # settled <before or ""> <capture>: waits until the window shows much else
 # than before (more than a text cursor's blink or a button held down), or
 # is drawn at all, and two captures in a row agree. They are further apart
 # than Calcola stays down (animateClick, 100 ms): its words are in the list
 # by then.
-settled() {
-    local before=$1 out=$2 tries=300
-    rm -f "$work/last.png"
-    while [ $tries -gt 0 ]; do
-        capture "$work/now.png" || true
-        if [ -f "$work/now.png" ] &&
-            if [ -n "$before" ]; then [ "$(pixels_apart "$before" "$work/now.png")" -gt 2000 ]; else [ "$(colours "$work/now.png")" -gt 16 ]; fi &&
-            [ -f "$work/last.png" ] && [ "$(pixels_apart "$work/last.png" "$work/now.png")" -eq 0 ]; then
-            mv "$work/now.png" "$out"
-            return 0
-        fi
-        [ -f "$work/now.png" ] && mv "$work/now.png" "$work/last.png"
-        sleep 0.2
-        tries=$((tries - 1))
-    done
-    return 1
-}
+settled() { wait_until_drawn "$1" "$2" 2000 0 300; }
 dialog_shows() { xdotool search --onlyvisible --name '^Salva elenco$' >/dev/null; }
 
 # From the program's own folder, where the dialog opened before it was
