@@ -42,9 +42,10 @@ build_vorteno() {
 # side by side the window suites time each other out.
 run_tests() {
     say "the tests under Wine"
-    # Now and then Wine fails to start a child process at all (QProcess's
-    # FailedToStart, seen once or twice in a hundred starts): a suite that
-    # fails is run again, up to twice; one that fails three times fails.
+    # Now and then a child process that a suite starts under Wine never
+    # reports its end (a status of -1, in under a second, with no message
+    # from Wine; a few times in a whole run's thousands of starts): a suite
+    # that fails is run again, up to twice; one that fails three times fails.
     (cd "$windows_build" && xvfb-run -a ctest --output-on-failure -j 1 --repeat until-pass:3)
 }
 
