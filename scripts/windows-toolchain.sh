@@ -247,6 +247,11 @@ main() {
     # The prefix alone on standard output, for the caller to read.
     exec 3>&1 1>&2
     install_packages "${WINDOWS_TOOLCHAIN_PACKAGES[@]}"
+    # Two clones building at once would share the cache's work folders: one
+    # builds, the other waits and then takes the finished entry.
+    mkdir -p "$cache"
+    exec 9>"$cache/.lock"
+    flock 9
     # The same Qt as the host tools that build it: 6.4.2+dfsg gives 6.4.2.
     QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
     QT_VERSION=${QT_VERSION%%+*}
