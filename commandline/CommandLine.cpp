@@ -6,6 +6,7 @@
 #include "AcceptedText.h"
 #include "DictionaryFile.h"
 #include "LineWriter.h"
+#include "PhraseLines.h"
 #include "ShorterArrangements.h"
 
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <optional>
@@ -40,12 +42,25 @@ struct Options
     QCommandLineOption words{{"p", "parole"}, QStringLiteral(
         "Scrive solo le permutazioni che sono parole del dizionario, come il dizionario le scrive "
         "(vorteno -p ROMA: Roma, ramo, orma, mora, armo, armò). ? sta per una lettera qualsiasi.")};
+    QCommandLineOption phrases{{"f", "frasi"}, QStringLiteral(
+        "Scrive ogni modo di dividere le lettere della FRASE in parole del dizionario, usandole tutte, "
+        "una frase per riga (vorteno -f MANGIARE: mangiare, ..., mangia re, ...). Maiuscole, accenti, "
+        "apostrofi, spazi e trattini non contano; fino a 24 lettere.")};
+    QCommandLineOption mostWords{{"l", "lunghezza"}, QStringLiteral(
+        "Con --frasi: frasi di N parole al più."),
+        QStringLiteral("N")};
+    QCommandLineOption mustHold{{"c", "contiene"}, QStringLiteral(
+        "Con --frasi: solo le frasi che contengono la PAROLA."),
+        QStringLiteral("PAROLA")};
+    QCommandLineOption mostPhrases{{"n", "numero"}, QStringLiteral(
+        "Con --frasi: si ferma dopo N frasi."),
+        QStringLiteral("N")};
     QCommandLineOption dictionary{QStringList{"dizionario"}, QStringLiteral(
-        "Con --parole: il dizionario da usare, una parola per riga, invece di " SYSTEM_DICTIONARY "."),
+        "Con --parole o --frasi: il dizionario da usare, una parola per riga, invece di " SYSTEM_DICTIONARY "."),
         QStringLiteral("FILE")};
     QCommandLineOption shortest{{"m", "minimo"}, QStringLiteral(
         "Aggiunge le permutazioni di N caratteri e più, dalla parola intera in giù "
-        "(vorteno -p -m 3 ROMA: anche ora, amo, ...)."),
+        "(vorteno -p -m 3 ROMA: anche ora, amo, ...). Con --frasi: solo parole di N lettere e più."),
         QStringLiteral("N")};
 
     explicit Options(QCommandLineParser &parser)
@@ -53,12 +68,14 @@ struct Options
         // Qt's window options are words of one dash ("-platform"): read as
         // names, not as bundles of letters, they are reported as given.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, list, duplicates, words, dictionary, shortest});
+        parser.addOptions({help, version, list, duplicates, words, phrases, mostWords, mustHold, mostPhrases, dictionary,
+                           shortest});
     }
 
     bool anySet(const QCommandLineParser &parser) const
     {
-        for (const QCommandLineOption *option : {&help, &version, &list, &duplicates, &words, &dictionary, &shortest}) {
+        for (const QCommandLineOption *option : {&help, &version, &list, &duplicates, &words, &phrases, &mostWords,
+                                                 &mustHold, &mostPhrases, &dictionary, &shortest}) {
             if (parser.isSet(*option))
                 return true;
         }
@@ -69,6 +86,7 @@ struct Options
     {
         return parser.isSet(list) || parser.isSet(words) || parser.isSet(shortest);
     }
+    std::vector<const QCommandLineOption *> phrasesOnly() const { return {&mostWords, &mustHold, &mostPhrases}; }
 };
 
 // As the parser is to read them: letters of this command line's short
@@ -140,6 +158,7 @@ QString helpText(const QCommandLineParser &parser)
     return QStringLiteral("Utilizzo: vorteno\n"
                           "       vorteno -e [-d] [-m N] PAROLA\n"
                           "       vorteno -p [-m N] [--dizionario FILE] PAROLA\n"
+                          "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE] FRASE\n"
                           "       vorteno -h | -v\n")
         + text;
 }
@@ -160,6 +179,7 @@ private:
     int print(const QString &text);
     int printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest, bool excludeDuplicates);
     int printWords(const std::vector<std::u16string> &characters, std::size_t shortest, const QString &dictionaryPath);
+    int printPhrases(const QCommandLineParser &parser, const Options &options);
     int finishOutput(LineWriter &out, bool written);
     void complain(const QString &message);
 
@@ -238,6 +258,84 @@ int Run::printWords(const std::vector<std::u16string> &characters, std::size_t s
     return finishOutput(out, written);
 }
 
+// A number from least to most, or nothing.
+std::optional<qulonglong> numberIn(const QString &value, qulonglong least, qulonglong most)
+{
+    bool isNumber = false;
+    const qulonglong number = value.toULongLong(&isNumber);
+    if (!isNumber || number < least || number > most)
+        return std::nullopt;
+    return number;
+}
+
+QString phraseRefusal(const PhraseText &text, const QString &what)
+{
+    switch (text.refusal) {
+    case PhraseText::Refusal::None:
+        break;
+    case PhraseText::Refusal::Empty:
+        return QStringLiteral("%1 non ha lettere").arg(what);
+    case PhraseText::Refusal::TooLong:
+        return QStringLiteral("%1 ha più di %2 lettere").arg(what).arg(PhraseLetters::MostLetters);
+    case PhraseText::Refusal::NotALetter:
+        return QStringLiteral("%1 contiene %2, che non è una lettera").arg(what, codePoint(text.notALetter));
+    }
+    return {};
+}
+
+int Run::printPhrases(const QCommandLineParser &parser, const Options &options)
+{
+    if (parser.isSet(options.list) || parser.isSet(options.words) || parser.isSet(options.duplicates))
+        return refuse(QStringLiteral("--frasi non va con --elenco, --parole o --doppioni"));
+    // "vorteno -f Fratelli d'Italia" as one phrase: its blanks do not count.
+    const QString text = parser.positionalArguments().join(QLatin1Char(' '));
+    if (const std::optional<char32_t> control = firstControlCharacter(text))
+        return refuse(QStringLiteral("la frase contiene il carattere di controllo %1").arg(codePoint(*control)));
+    const PhraseText read = readPhraseText(text);
+    if (read.refusal != PhraseText::Refusal::None)
+        return refuse(parser.positionalArguments().isEmpty() ? QStringLiteral("manca la frase: vorteno --frasi FRASE")
+                                                             : phraseRefusal(read, QStringLiteral("la frase")));
+    PhraseQuery query;
+    query.letters = read.letters;
+    const qulonglong mostLetters = PhraseLetters::MostLetters;
+    if (parser.isSet(options.mostWords)) {
+        const std::optional<qulonglong> most = numberIn(parser.value(options.mostWords), 1, mostLetters);
+        if (!most)
+            return refuse(QStringLiteral("--lunghezza vuole un numero da 1 a %1, non '%2'")
+                              .arg(mostLetters).arg(parser.value(options.mostWords)));
+        query.mostWords = *most;
+    }
+    if (parser.isSet(options.shortest)) {
+        const std::optional<qulonglong> shortest = numberIn(parser.value(options.shortest), 1, mostLetters);
+        if (!shortest)
+            return refuse(QStringLiteral("--minimo vuole un numero da 1 a %1, non '%2'")
+                              .arg(mostLetters).arg(parser.value(options.shortest)));
+        query.shortestWord = *shortest;
+    }
+    if (parser.isSet(options.mostPhrases)) {
+        const std::optional<qulonglong> most = numberIn(parser.value(options.mostPhrases), 1, ULLONG_MAX);
+        if (!most)
+            return refuse(QStringLiteral("--numero vuole un numero da 1 in su, non '%1'").arg(parser.value(options.mostPhrases)));
+        query.mostPhrases = *most;
+    }
+    if (parser.isSet(options.mustHold)) {
+        const PhraseText word = readPhraseText(parser.value(options.mustHold));
+        if (word.refusal != PhraseText::Refusal::None)
+            return refuse(phraseRefusal(word, QStringLiteral("la parola di --contiene")));
+        query.mustHold = word.letters;
+    }
+    QString failure;
+    const std::unique_ptr<DictionaryFile> dictionary
+        = DictionaryFile::open(parser.value(options.dictionary), &failure, DictionaryFile::Index::None);
+    if (!dictionary) {
+        complain(failure);
+        return CommandLine::BadUsage;
+    }
+    PhraseSearch search(dictionary->text(), std::move(query));
+    LineWriter out(m_out);
+    return finishOutput(out, writePhrases(search, out));
+}
+
 int Run::run(int argc, char *argv[])
 {
 #ifdef SIGPIPE
@@ -265,6 +363,12 @@ int Run::run(int argc, char *argv[])
     if (parser.isSet(options.version))
         return print(QCoreApplication::applicationName() + QLatin1Char(' ')
                      + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+    if (parser.isSet(options.phrases))
+        return printPhrases(parser, options);
+    for (const QCommandLineOption *option : options.phrasesOnly()) {
+        if (parser.isSet(*option))
+            return refuse(QStringLiteral("--%1 vale solo con --frasi").arg(option->names().constLast()));
+    }
     if (!options.listWanted(parser))
         return refuse(QStringLiteral("per scrivere le permutazioni: vorteno --elenco PAROLA"));
     const QStringList words = parser.positionalArguments();
@@ -282,7 +386,7 @@ int Run::run(int argc, char *argv[])
     if (!onlyWords && blanks)
         return refuse(QStringLiteral("? sta per una lettera solo con --parole"));
     if (!onlyWords && parser.isSet(options.dictionary))
-        return refuse(QStringLiteral("--dizionario vale solo con --parole"));
+        return refuse(QStringLiteral("--dizionario vale solo con --parole o --frasi"));
     std::size_t shortest = accepted.characters.size();
     if (parser.isSet(options.shortest)) {
         bool isNumber = false;

@@ -40,6 +40,11 @@ bool LineWriter::writeText(const QString &text)
     return writePending();
 }
 
+bool LineWriter::flush()
+{
+    return m_errno == 0 && (m_pending.empty() || writePending());
+}
+
 bool LineWriter::finish()
 {
     return m_errno == 0 && writePending() && std::fflush(m_stream) == 0;

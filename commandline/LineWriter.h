@@ -18,6 +18,8 @@ public:
 
     bool writeLine(std::u16string_view line);
     bool writeText(const QString &text);
+    // Writes what is gathered now, for a reader that waits on each line.
+    bool flush();
     // Writes what is still gathered; true when everything was written.
     bool finish();
     // Why the output failed, in Italian, and its errno.

@@ -36,15 +36,15 @@ QString nameOf(const QString &path)
 
 } // namespace
 
-std::unique_ptr<DictionaryFile> DictionaryFile::open(const QString &path, QString *failure)
+std::unique_ptr<DictionaryFile> DictionaryFile::open(const QString &path, QString *failure, Index index)
 {
     std::unique_ptr<DictionaryFile> file(new DictionaryFile);
-    if (!file->read(path.isEmpty() ? systemList() : path, failure))
+    if (!file->read(path.isEmpty() ? systemList() : path, failure, index))
         return nullptr;
     return file;
 }
 
-bool DictionaryFile::read(const QString &path, QString *failure)
+bool DictionaryFile::read(const QString &path, QString *failure, Index index)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -78,7 +78,9 @@ bool DictionaryFile::read(const QString &path, QString *failure)
         }
         text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
     }
-    m_dictionary.emplace(text);
+    m_text = text;
+    if (index == Index::Letters)
+        m_dictionary.emplace(text);
     m_name = nameOf(path);
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 // The word list the program matches against, read once and kept: a file
 // the user names, or the system's Italian list (witalian), or its list of
@@ -16,20 +17,25 @@
 class DictionaryFile
 {
 public:
+    enum class Index { Letters, None };
     // An empty path takes the system's list. On a failure, returns nothing
-    // and says why in Italian.
-    static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure);
+    // and says why in Italian. Without the index, only text() is there:
+    // a search that reads the list once needs no more.
+    static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure, Index index = Index::Letters);
 
     const Dictionary &dictionary() const { return *m_dictionary; }
+    // The list's UTF-8 text, as long as the file is open.
+    std::string_view text() const { return m_text; }
     // "dizionario italiano, 116.758 voci"
     QString description() const;
 
 private:
     DictionaryFile() = default;
-    bool read(const QString &path, QString *failure);
+    bool read(const QString &path, QString *failure, Index index);
 
     QFile m_file;
     QByteArray m_bytes; // where the file cannot be mapped
+    std::string_view m_text;
     std::optional<Dictionary> m_dictionary;
     QString m_name;
 };

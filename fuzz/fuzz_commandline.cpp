@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::string> forChoice = arguments;
     const bool wanted = CommandLine::isWanted(argc, argvOf(forChoice).data());
     std::vector<std::string> forRun = arguments;
+    // A phrase search ends only with its reader: this one reads a thousand.
+    if (std::find(forRun.begin(), forRun.end(), "-f") != forRun.end()
+        || std::find(forRun.begin(), forRun.end(), "--frasi") != forRun.end())
+        forRun.push_back("--numero=1000");
     const int status = CommandLine::run(argc, argvOf(forRun).data(), discardedOutput, discardedErrors);
 
     require(status == CommandLine::Success || status == CommandLine::WriteFailed || status == CommandLine::BadUsage,

@@ -20,6 +20,8 @@ private slots:
     void listsTheWordsAsTheEngineDoes();
     void listsOnlyTheWords_data();
     void listsOnlyTheWords();
+    void listsThePhrases_data();
+    void listsThePhrases();
     void refusesWhatItCannotList_data();
     void refusesWhatItCannotList();
     void failsWithoutItsDictionary_data();
@@ -103,6 +105,14 @@ CommandLineTest::Result CommandLineTest::resultOf(QProcess &process)
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// The phrases' fixture list: a byte order mark, CR LF, blanks at a line's
+// end, a line twice (re), a line that is not UTF-8, one with a digit, a
+// word that needs a letter twice (gamma), accents and an apostrophe.
+static QString phrasesDictionary()
+{
+    return QFINDTESTDATA("data/frasi.txt");
 }
 
 static QByteArray lines(const QStringList &words)
@@ -204,6 +214,48 @@ void CommandLineTest::listsOnlyTheWords()
     QCOMPARE(result.out, lines(expected));
 }
 
+void CommandLineTest::listsThePhrases_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList list{"--dizionario", phrasesDictionary()};
+    // Fewer words first; the longest word first, then alphabetical, in
+    // Italian; the phrases by their first word, then their second.
+    const QStringList mangiare{"Germania", "mangiare", "magari n'è", "magari ne", "magari né", "mangia re",
+                               "regina ma", "agirà men", "gara mi n'è", "gara mi ne", "gara mi né"};
+    QTest::newRow("every phrase, in order") << QStringList{"--frasi", "MANGIARE"} + list << mangiare;
+    QTest::newRow("blanks, apostrophes, hyphens and case do not count")
+        << QStringList{"-f", "Man-gia", "r'E"} + list << mangiare;
+    QTest::newRow("accents do not count") << QStringList{"-f", "MÀNGIÀRÉ"} + list << mangiare;
+    QTest::newRow("an entry twice in a phrase") << QStringList{"-f", "rere"} + list << QStringList{"re re"};
+    QTest::newRow("at most two words") << QStringList{"-f", "-l", "2", "MANGIARE"} + list << mangiare.mid(0, 8);
+    QTest::newRow("at most one word") << QStringList{"-f", "--lunghezza=1", "MANGIARE"} + list << mangiare.mid(0, 2);
+    QTest::newRow("words of three letters and more") << QStringList{"-f", "-m", "3", "MANGIARE"} + list
+                                                     << QStringList{"Germania", "mangiare", "agirà men"};
+    QTest::newRow("phrases that hold ne, né or n'è") << QStringList{"-f", "-c", "NÉ", "MANGIARE"} + list
+        << QStringList{"magari n'è", "magari ne", "magari né", "gara mi n'è", "gara mi ne", "gara mi né"};
+    QTest::newRow("phrases that hold mi") << QStringList{"-f", "--contiene", "mi", "MANGIARE"} + list
+                                          << QStringList{"gara mi n'è", "gara mi ne", "gara mi né"};
+    QTest::newRow("a word the letters cannot hold") << QStringList{"-f", "-c", "zebra", "MANGIARE"} + list
+                                                    << QStringList{};
+    QTest::newRow("the first four") << QStringList{"-f", "-n", "4", "MANGIARE"} + list << mangiare.mid(0, 4);
+    QTest::newRow("the first of those that hold mi") << QStringList{"-f", "-n", "1", "-c", "mi", "MANGIARE"} + list
+                                                     << QStringList{"gara mi n'è"};
+    QTest::newRow("none") << QStringList{"-f", "XYZ"} + list << QStringList{};
+}
+
+void CommandLineTest::listsThePhrases()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+
+    const Result result = runProgram(arguments);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)));
+}
+
 void CommandLineTest::refusesWhatItCannotList_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -249,10 +301,43 @@ void CommandLineTest::refusesWhatItCannotList_data()
     QTest::newRow("a blank without --parole") << QStringList{"-e", "MA?IA"}
                                               << "? sta per una lettera solo con --parole";
     QTest::newRow("a dictionary without --parole") << QStringList{"-e", "--dizionario", "x.txt", "ROMA"}
-                                                   << "--dizionario vale solo con --parole";
+                                                   << "--dizionario vale solo con --parole o --frasi";
     for (const char *minimum : {"0", "9", "tre", ""})
         QTest::addRow("--minimo %s", minimum) << QStringList{"-e", "--minimo", minimum, "ROMA"}
             << QString("--minimo vuole un numero da 1 a 8, non '%1'").arg(minimum);
+    const QStringList list{"--dizionario", phrasesDictionary()};
+    QTest::newRow("no phrase") << QStringList{"--frasi"} + list << "manca la frase: vorteno --frasi FRASE";
+    QTest::newRow("a phrase without letters") << QStringList{"-f", " - "} + list << "la frase non ha lettere";
+    QTest::newRow("25 letters") << QStringList{"-f", "abcdefghijklmnopqrstuvwxy"} + list
+                                << "la frase ha più di 24 lettere";
+    QTest::newRow("25 letters in three arguments") << QStringList{"-f", "abcdefgh", "ijklmnopq", "rstuvwxy"} + list
+                                                   << "la frase ha più di 24 lettere";
+    QTest::newRow("a digit in the phrase") << QStringList{"-f", "ROMA1"} + list
+                                           << "la frase contiene U+0031, che non è una lettera";
+    QTest::newRow("a blank tile in the phrase") << QStringList{"-f", "RO?A"} + list
+                                                << "la frase contiene U+003F, che non è una lettera";
+    QTest::newRow("a line break in the phrase") << QStringList{"-f", "RO\nMA"} + list
+                                                << "la frase contiene il carattere di controllo U+000A";
+    QTest::newRow("--frasi with --parole") << QStringList{"-f", "-p", "ROMA"} << "--frasi non va con --elenco, --parole o --doppioni";
+    for (const char *most : {"0", "25", "due", "-1"})
+        QTest::addRow("--lunghezza %s", most) << QStringList{"-f", "--lunghezza", most, "ROMA"} + list
+            << QString("--lunghezza vuole un numero da 1 a 24, non '%1'").arg(most);
+    for (const char *minimum : {"0", "25", "tre"})
+        QTest::addRow("--minimo %s with --frasi", minimum) << QStringList{"-f", "--minimo", minimum, "ROMA"} + list
+            << QString("--minimo vuole un numero da 1 a 24, non '%1'").arg(minimum);
+    for (const char *most : {"0", "mille", "-3"})
+        QTest::addRow("--numero %s", most) << QStringList{"-f", "--numero", most, "ROMA"} + list
+            << QString("--numero vuole un numero da 1 in su, non '%1'").arg(most);
+    QTest::newRow("--contiene without letters") << QStringList{"-f", "-c", "'", "ROMA"} + list
+                                                << "la parola di --contiene non ha lettere";
+    QTest::newRow("--contiene with a digit") << QStringList{"-f", "-c", "r2", "ROMA"} + list
+                                             << "la parola di --contiene contiene U+0032, che non è una lettera";
+    QTest::newRow("--lunghezza without --frasi") << QStringList{"-p", "-l", "2", "ROMA"}
+                                                 << "--lunghezza vale solo con --frasi";
+    QTest::newRow("--contiene without --frasi") << QStringList{"-e", "-c", "RO", "ROMA"}
+                                                << "--contiene vale solo con --frasi";
+    QTest::newRow("--numero without --frasi") << QStringList{"-e", "-n", "2", "ROMA"}
+                                              << "--numero vale solo con --frasi";
     QTest::newRow("--minimo without its number") << QStringList{"-e", "ROMA", "--minimo"}
                                                  << "Valore mancante dopo '--minimo'.";
 }
@@ -368,7 +453,7 @@ CommandLineTest::Result CommandLineTest::runShell(const QString &shell)
 {
     QProcess process;
     process.setProcessEnvironment(terminal());
-    process.start("bash", {"-c", shell, qEnvironmentVariable("VORTENO_PROGRAM")});
+    process.start("bash", {"-c", shell, qEnvironmentVariable("VORTENO_PROGRAM"), phrasesDictionary()});
     // bash itself ends normally, and reports a child's signal as 128 + it.
     return resultOf(process);
 }
@@ -409,6 +494,15 @@ void CommandLineTest::behavesAsTheStandardToolsDo_data()
     QTest::newRow("a reader that leaves early")
         << R"("$0" --elenco ABCDEFGH | head -n 1; exit "${PIPESTATUS[0]}")" << 128 + SIGPIPE
         << QByteArray("ABCDEFGH\n") << QString();
+    // Every pair of 24 letters makes billions of phrases: the first comes
+    // out at once, and the search ends with the reader.
+    QTest::newRow("a reader that leaves a search that never ends")
+        << R"(list=$(mktemp); trap 'rm -f "$list"' EXIT
+              for a in {a..x}; do for b in {a..x}; do echo "$a$b"; done; done >"$list"
+              "$0" --frasi --dizionario "$list" abcdefghijklmnopqrstuvwx | head -n 1; exit "${PIPESTATUS[0]}")"
+        << 128 + SIGPIPE << QByteArray("ab cd ef gh ij kl mn op qr st uv wx\n") << QString();
+    QTest::newRow("a full disk in a search") << R"("$0" --frasi --dizionario "$1" MANGIARE >/dev/full)" << 1
+        << QByteArray() << "vorteno: impossibile scrivere: spazio esaurito sul dispositivo\n";
     QTest::newRow("nothing to write to, nowhere to say it") << R"("$0" --elenco ROMA >&- 2>&-)" << 1
                                                             << QByteArray() << QString();
     QTest::newRow("bytes that are not UTF-8") << R"("$0" --elenco $'\xff\xfeA')" << 2 << QByteArray()

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PhraseSearch.h"
+
+class LineWriter;
+
+// The phrases as lines, their words parted by one blank, written as they
+// are found: a reader sees the first ones while the search goes on, and
+// one that leaves ("| head") ends it at the next write. False when a write
+// failed.
+bool writePhrases(PhraseSearch &search, LineWriter &out);

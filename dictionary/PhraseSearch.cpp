@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PhraseSearch.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+constexpr std::size_t LongestLine = 255;
+constexpr std::uint32_t StepsBetweenProgress = 4096;
+// 2^16 slots of 40 bytes: 2.5 MB at most.
+constexpr std::size_t SplitSlots = std::size_t{1} << 16;
+
+bool isAscii(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+std::size_t PhraseSearch::LettersHash::operator()(const std::array<std::uint64_t, 4> &lanes) const
+{
+    std::uint64_t hash = 0;
+    for (const std::uint64_t lane : lanes)
+        hash = (hash ^ lane) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+PhraseSearch::PhraseSearch(std::string_view list, PhraseQuery query)
+    : m_query(std::move(query))
+{
+    m_query.shortestWord = std::max<std::size_t>(m_query.shortestWord, 1);
+    gather(list);
+    order();
+}
+
+// Most lines hold a letter the text has not: a table of the bytes a
+// fitting line can hold rules them out at that letter, before any decoding.
+void PhraseSearch::gather(std::string_view list)
+{
+    std::array<bool, 256> possible{};
+    for (unsigned letter = 0; letter < 26; ++letter) {
+        if (m_query.letters.counts.of(letter) > 0) {
+            possible['a' + letter] = true;
+            possible['A' + letter] = true;
+        }
+    }
+    for (const char c : {' ', '\t', '\r', '\'', '-'})
+        possible[static_cast<unsigned char>(c)] = true;
+    for (unsigned byte = 0x80; byte < 0x100; ++byte)
+        possible[byte] = true;
+
+    if (list.substr(0, 3) == "\xEF\xBB\xBF")
+        list.remove_prefix(3);
+    const PhraseLetters &all = m_query.letters.counts;
+    for (std::size_t start = 0; start < list.size();) {
+        const char *from = list.data() + start;
+        const void *newline = std::memchr(from, '\n', list.size() - start);
+        const std::size_t end = newline ? static_cast<std::size_t>(static_cast<const char *>(newline) - list.data()) : list.size();
+        std::string_view line(from, end - start);
+        start = end + 1;
+        if (!std::all_of(line.begin(), line.end(), [&](char c) { return possible[static_cast<unsigned char>(c)]; }))
+            continue;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        if (line.empty() || line.size() > LongestLine)
+            continue;
+        std::u16string spelling;
+        if (isAscii(line)) {
+            spelling.assign(line.begin(), line.end());
+        } else {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+            if (decoder.hasError())
+                continue;
+            spelling = decoded.toStdU16String();
+        }
+        const std::optional<FoldedLetters> letters = entryLetters(spelling);
+        if (letters && letters->counts.count >= m_query.shortestWord && all.contains(letters->counts))
+            keep(std::move(spelling), *letters);
+    }
+}
+
+void PhraseSearch::keep(std::u16string spelling, const FoldedLetters &letters)
+{
+    Word word{std::move(spelling), letters.counts, false};
+    word.holds = m_query.mustHold && letters.sequence == m_query.mustHold->sequence;
+    m_words.push_back(std::move(word));
+}
+
+void PhraseSearch::order()
+{
+    QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
+    std::vector<QString> texts;
+    texts.reserve(m_words.size());
+    for (const Word &word : m_words)
+        texts.push_back(QString::fromStdU16String(word.spelling));
+    std::vector<std::uint32_t> ranks(m_words.size());
+    std::iota(ranks.begin(), ranks.end(), 0u);
+    std::sort(ranks.begin(), ranks.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (m_words[a].letters.count != m_words[b].letters.count)
+            return m_words[a].letters.count > m_words[b].letters.count;
+        if (const int order = collator.compare(texts[a], texts[b]); order != 0)
+            return order < 0;
+        return m_words[a].spelling < m_words[b].spelling;
+    });
+    std::vector<Word> ordered;
+    ordered.reserve(m_words.size());
+    for (const std::uint32_t rank : ranks) {
+        // A list that holds an entry twice still makes each phrase once.
+        if (!ordered.empty() && ordered.back().spelling == m_words[rank].spelling)
+            continue;
+        ordered.push_back(std::move(m_words[rank]));
+    }
+    m_words = std::move(ordered);
+    for (std::uint32_t w = 0; w < m_words.size(); ++w) {
+        const PhraseLetters &letters = m_words[w].letters;
+        m_sameLetters[letters.lanes].push_back(w);
+        for (unsigned letter = 0; letter < 26; ++letter) {
+            if (letters.present & (1u << letter))
+                m_holding[letter].push_back(w);
+        }
+        m_longest = std::max(m_longest, letters.count);
+    }
+    std::iota(m_rarestFirst.begin(), m_rarestFirst.end(), 0u);
+    std::stable_sort(m_rarestFirst.begin(), m_rarestFirst.end(),
+                     [&](unsigned a, unsigned b) { return m_holding[a].size() < m_holding[b].size(); });
+}
+
+bool PhraseSearch::run(const Hooks &hooks)
+{
+    m_hooks = &hooks;
+    m_found = 0;
+    m_steps = 0;
+    m_interrupted = false;
+    const PhraseLetters &all = m_query.letters.counts;
+    if (m_query.mustHold && !all.contains(m_query.mustHold->counts))
+        return true;
+    std::size_t mostWords = all.count / m_query.shortestWord;
+    if (m_query.mostWords != 0)
+        mostWords = std::min(mostWords, m_query.mostWords);
+    if (m_query.mustHold) {
+        const auto held = m_sameLetters.find(m_query.mustHold->counts.lanes);
+        if (held == m_sameLetters.end())
+            return true;
+    }
+    m_splits.assign(SplitSlots, {});
+    m_splitsUsed = 0;
+    std::vector<std::uint32_t> everyWord(m_words.size());
+    std::iota(everyWord.begin(), everyWord.end(), 0u);
+    m_fitting.assign(mostWords, {});
+    for (std::size_t words = 1; words <= mostWords; ++words) {
+        m_chosen.clear();
+        if (!leadsToAPhrase(all, words + 1, !m_query.mustHold)) {
+            if (m_interrupted)
+                break;
+            continue;
+        }
+        if (!descend(everyWord.data(), everyWord.data() + everyWord.size(), all, words, !m_query.mustHold))
+            break;
+    }
+    m_hooks = nullptr;
+    return !m_interrupted;
+}
+
+bool PhraseSearch::step()
+{
+    if (m_interrupted)
+        return false;
+    if (++m_steps < StepsBetweenProgress)
+        return true;
+    m_steps = 0;
+    if (m_hooks->progress && !m_hooks->progress()) {
+        m_interrupted = true;
+        return false;
+    }
+    return true;
+}
+
+// The words are in the order of their phrases, so that each phrase takes
+// its words in that order and comes once: after a word, only it and the
+// words after it are tried.
+bool PhraseSearch::descend(const std::uint32_t *begin, const std::uint32_t *end, const PhraseLetters &left,
+                           std::size_t wordsLeft, bool holds)
+{
+    if (wordsLeft == 1)
+        return finish(0, left, holds);
+    const std::size_t shortest = m_query.shortestWord;
+    std::vector<std::uint32_t> &fitting = m_fitting[m_chosen.size()];
+    for (const std::uint32_t *w = begin; w != end; ++w) {
+        if (!step())
+            return false;
+        const Word &word = m_words[*w];
+        // The words come longest first: once this one is too short to
+        // leave no more than it for each word after it, so are the rest.
+        if (word.letters.count * wordsLeft < left.count)
+            break;
+        if (left.count - word.letters.count < (wordsLeft - 1) * shortest || !left.contains(word.letters))
+            continue;
+        const PhraseLetters rest = left.without(word.letters);
+        const bool nowHolds = holds || word.holds;
+        if (!leadsToAPhrase(rest, wordsLeft, nowHolds)) {
+            if (m_interrupted)
+                return false;
+            continue;
+        }
+        m_chosen.push_back(*w);
+        bool going = true;
+        if (wordsLeft == 2) {
+            going = finish(*w, rest, nowHolds);
+        } else {
+            fitting.clear();
+            for (const std::uint32_t *later = w; later != end; ++later) {
+                if (rest.contains(m_words[*later].letters))
+                    fitting.push_back(*later);
+            }
+            going = descend(fitting.data(), fitting.data() + fitting.size(), rest, wordsLeft - 1, nowHolds);
+        }
+        m_chosen.pop_back();
+        if (!going)
+            return false;
+    }
+    return true;
+}
+
+// The last word is the letters left: one lookup.
+bool PhraseSearch::finish(std::uint32_t first, const PhraseLetters &left, bool holds)
+{
+    const auto same = m_sameLetters.find(left.lanes);
+    if (same == m_sameLetters.end())
+        return true;
+    for (const std::uint32_t w : same->second) {
+        if (w < first || !(holds || m_words[w].holds))
+            continue;
+        m_phrase.clear();
+        for (const std::uint32_t chosen : m_chosen)
+            m_phrase.push_back(m_words[chosen].spelling);
+        m_phrase.push_back(m_words[w].spelling);
+        if (!m_hooks->phrase(m_phrase)) {
+            m_interrupted = true;
+            return false;
+        }
+        if (++m_found == m_query.mostPhrases)
+            return false;
+    }
+    return true;
+}
+
+// Whether letters left after a word, with wordsLeft - 1 words to go, make
+// at least one phrase: the words after it, and the one it must hold.
+bool PhraseSearch::leadsToAPhrase(const PhraseLetters &rest, std::size_t wordsLeft, bool holds)
+{
+    if (holds)
+        return canSplit(rest, wordsLeft - 1);
+    const PhraseLetters &held = m_query.mustHold->counts;
+    if (!rest.contains(held))
+        return false;
+    if (wordsLeft == 2)
+        return rest == held;
+    return canSplit(rest.without(held), wordsLeft - 2);
+}
+
+// Every split holds a word with each of the letters: only the words with
+// the letter that fewest words hold are tried.
+bool PhraseSearch::canSplit(const PhraseLetters &letters, std::size_t words)
+{
+    if (letters.count < words * m_query.shortestWord || letters.count > words * m_longest)
+        return false;
+    if (words == 1)
+        return m_sameLetters.count(letters.lanes) != 0;
+    std::size_t slot = LettersHash()(letters.lanes) * 31 + words;
+    for (;; ++slot) {
+        Split &split = m_splits[slot & (SplitSlots - 1)];
+        if (split.words == 0)
+            break;
+        if (split.words == words && split.lanes == letters.lanes)
+            return split.can;
+    }
+    bool can = false;
+    unsigned rarest = 0;
+    for (const unsigned letter : m_rarestFirst) {
+        if (letters.present & (1u << letter)) {
+            rarest = letter;
+            break;
+        }
+    }
+    for (const std::uint32_t w : m_holding[rarest]) {
+        if (!step())
+            return false;
+        // Not the longest word of the split, necessarily: no length bound.
+        const PhraseLetters &word = m_words[w].letters;
+        if (letters.count - word.count < (words - 1) * m_query.shortestWord || !letters.contains(word))
+            continue;
+        if (canSplit(letters.without(word), words - 1)) {
+            can = true;
+            break;
+        }
+    }
+    if (m_interrupted)
+        return false;
+    if (m_splitsUsed * 2 >= SplitSlots) {
+        m_splits.assign(SplitSlots, {});
+        m_splitsUsed = 0;
+    }
+    for (;; ++slot) {
+        Split &split = m_splits[slot & (SplitSlots - 1)];
+        if (split.words == 0) {
+            split = {letters.lanes, static_cast<std::uint8_t>(words), can};
+            ++m_splitsUsed;
+            break;
+        }
+    }
+    return can;
+}
