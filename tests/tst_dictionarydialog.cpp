@@ -50,9 +50,9 @@ private slots:
 private:
     QAction *entry(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     WordListMenu *listMenu() const { return form->findChild<WordListMenu *>(); }
-    // Opens the dialog through the list's menu and hands it to act, which
-    // must close it; a dialog left open is closed after five seconds, and
-    // the test fails.
+    // Opens the dialog through the list's menu and hands it to act, once it
+    // is the active window, as a user sees it before typing; act must close
+    // it. A dialog left open is closed after five seconds, and the test fails.
     bool openDictionaryWords(const std::function<void(DictionaryDialog &)> &act);
 
     QTemporaryDir m_folder;
@@ -85,8 +85,6 @@ struct DialogSeen
             if (button->isVisible())
                 buttons << button->text() + (button->isEnabled() ? "" : " (disabled)");
         }
-        // Where the focus goes when the dialog is active, which it may not
-        // be yet on a busy machine.
         if (QWidget *focus = dialog.focusWidget())
             focused = focus->objectName();
     }
@@ -123,7 +121,9 @@ bool DictionaryDialogTest::openDictionaryWords(const std::function<void(Dictiona
     QDeadlineTimer deadline(5000);
     connect(&poll, &QTimer::timeout, &poll, [&] {
         auto *dialog = qobject_cast<DictionaryDialog *>(QApplication::activeModalWidget());
-        if (dialog && !found) {
+        // Modal before it is active: a key sent then would reach a window that
+        // has no keyboard yet, and its access keys would not answer.
+        if (dialog && !found && dialog->isActiveWindow()) {
             found = true;
             act(*dialog);
         } else if (deadline.hasExpired()) {
