@@ -2,11 +2,14 @@
 #include "Dictionary.h"
 #include "DictionaryFile.h"
 #include "EngineRun.h"
+#include "OrdinaryUser.h"
 #include "UserCharacters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 // The word list tests/data/dizionario.txt holds what real lists do: a byte
 // order mark, CR LF and LF, blank lines, blanks after a word, two lines that
@@ -182,14 +185,18 @@ void DictionaryTest::failsOnAListItCannotRead()
     QFETCH(QString, name);
     QFETCH(QString, failure);
 
+    // Root reads a file without read permission: that row runs as nobody.
+    std::optional<AsOrdinaryUser> ordinary;
+    if (name == "chiuso.txt") {
+        ordinary.emplace();
+        QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
+    }
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir("cartella"));
     QFile closed(folder.filePath("chiuso.txt"));
     QVERIFY(closed.open(QIODevice::WriteOnly) && closed.write("roma\n") == 5);
     closed.close();
     QVERIFY(closed.setPermissions(QFileDevice::WriteOwner));
-    if (name == "chiuso.txt" && closed.open(QIODevice::ReadOnly))
-        QSKIP("this user reads files without read permission");
 
     const QString path = folder.filePath(name);
     QString why;

@@ -25,8 +25,11 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void getsBoldTahomaAtNineAndThreeQuarterPoints();
+#ifdef Q_OS_WIN
+    // Tahoma is Windows's font; elsewhere another family stands in.
     void findsBothOfTahomasFaces_data();
     void findsBothOfTahomasFaces();
+#endif
 
 private:
     std::unique_ptr<Form1> m_form;
@@ -78,6 +81,7 @@ void ListFontTest::getsBoldTahomaAtNineAndThreeQuarterPoints()
     QCOMPARE(list.pointSizeF(), 9.75);
 }
 
+#ifdef Q_OS_WIN
 void ListFontTest::findsBothOfTahomasFaces_data()
 {
     QTest::addColumn<bool>("bold");
@@ -93,9 +97,6 @@ void ListFontTest::findsBothOfTahomasFaces_data()
 // lacks would be made up from the other, or taken from another family.
 void ListFontTest::findsBothOfTahomasFaces()
 {
-#ifndef Q_OS_WIN
-    QSKIP("Tahoma is Windows's font; elsewhere another family stands in");
-#endif
     QFETCH(bool, bold);
     QFETCH(QString, registryName);
     QFETCH(QString, file);
@@ -113,6 +114,7 @@ void ListFontTest::findsBothOfTahomasFaces()
     QCOMPARE(QFontInfo(face).family(), QString("Tahoma"));
     QCOMPARE(faceWeightClass(face), weightClass);
 }
+#endif
 
 QTEST_MAIN(ListFontTest)
 #include "tst_listfont.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineRun.h"
 #include "FormFixture.h"
+#include "OrdinaryUser.h"
 #include "WordListMenu.h"
 
 #include <QAction>
@@ -8,8 +9,11 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -351,16 +355,15 @@ void ListMenuTest::refusesASaveThatCannotBeWritten_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("reason"); // as Linux gives it; Windows says it its own way
 
-    // As root a folder without write permission is still written into, so
-    // that case is checked only where it holds; a file standing where a
-    // folder should be fails the same way for everyone.
     QTest::newRow("a folder") << "folder" << "è una cartella";
     QTest::newRow("inside a file") << "file.txt/ROMA.txt" << "una parte del percorso non è una cartella";
     QTest::newRow("inside a missing folder") << "missing/ROMA.txt" << "la cartella non esiste";
-    QTest::newRow("a read-only folder") << "read-only/ROMA.txt" << "permesso negato";
     QTest::newRow("a name too long") << QString(300, 'a') + ".txt" << "nome troppo lungo";
 #ifdef Q_OS_UNIX
     QTest::newRow("a pipe") << "pipe" << "non è un file ordinario";
+    // Root writes into it anyway: that row runs as nobody. A folder's
+    // read-only attribute on Windows keeps no file out.
+    QTest::newRow("a read-only folder") << "read-only/ROMA.txt" << "permesso negato";
 #endif
 }
 
@@ -369,7 +372,15 @@ void ListMenuTest::refusesASaveThatCannotBeWritten()
     QFETCH(QString, target);
     QFETCH(QString, reason);
 
-    QDir folder(m_folder.path());
+    std::optional<AsOrdinaryUser> ordinary;
+    if (target.startsWith("read-only")) {
+        ordinary.emplace();
+        QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
+    }
+    // Made by the user the row runs as.
+    QTemporaryDir rowFolder;
+    QVERIFY(rowFolder.isValid());
+    QDir folder(rowFolder.path());
     QVERIFY(folder.mkdir("folder"));
     QVERIFY(folder.mkdir("read-only"));
     QFile file(folder.filePath("file.txt"));
@@ -380,13 +391,9 @@ void ListMenuTest::refusesASaveThatCannotBeWritten()
     QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
 #endif
     QVERIFY(QFile::setPermissions(folder.filePath("read-only"), QFile::ReadOwner | QFile::ExeOwner));
-    if (target.startsWith("read-only")) {
-        QFile probe(folder.filePath("read-only/probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QSKIP("this user writes into folders without write permission");
-        }
-    }
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(folder.filePath("read-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
     const QStringList before = snapshot(folder.path());
 
     compute("ROMA", true);
@@ -405,7 +412,6 @@ void ListMenuTest::refusesASaveThatCannotBeWritten()
 #endif
     QCOMPARE(snapshot(folder.path()), before);
     QCOMPARE(ui->listed(), listed);
-    QFile::setPermissions(folder.filePath("read-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void ListMenuTest::savesThroughTheDialog_data()

@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -112,15 +115,56 @@ void SaveTest::keepsTheOldFileBeyondTheSizeLimit()
     QCOMPARE(entriesOf(folder.path()), QStringList{"elenco.txt"});
 }
 
-// A tmpfs of its own, mounted where this user may (root, or a user
-// namespace that allows it); elsewhere the size limit above stands in.
+// Set in the child that mounts in a user and mount namespace of its own.
+constexpr char namespaceChildVariable[] = "VORTENO_SAVE_NAMESPACE";
+
+// A row that mounts runs here as root, and on any machine once more as an
+// ordinary user: in a child, this program started again on the row alone,
+// in a user and mount namespace of its own (unshare), where root first
+// becomes nobody (setpriv). Empty when the child passed, or is this one;
+// what it said if not.
+static QString failureAsOrdinaryUser()
+{
+    if (qEnvironmentVariableIsSet(namespaceChildVariable))
+        return {};
+    // Handed over open: nobody may not be allowed into the folders it is in.
+    const int program = ::open(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), O_RDONLY);
+    if (program < 0)
+        return QStringLiteral("cannot open the test program: ") + QString::fromLocal8Bit(std::strerror(errno));
+    QStringList command;
+    if (geteuid() == 0)
+        command << "setpriv" << "--reuid=nobody" << "--regid=nogroup" << "--clear-groups" << "--";
+    command << "unshare" << "--user" << "--map-root-user" << "--mount" << "--"
+            << QString("/proc/self/fd/%1").arg(program)
+            << QString::fromLatin1(QTest::currentTestFunction()) + ':' + QString::fromLatin1(QTest::currentDataTag());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(namespaceChildVariable, "1");
+    environment.insert("TMPDIR", "/tmp");
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory("/");
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(command.takeFirst(), command);
+    const bool finished = child.waitForFinished(60000);
+    ::close(program);
+    if (finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+        return {};
+    return QStringLiteral("as an ordinary user in a namespace: ") + (finished ? "" : child.errorString() + "\n")
+        + QString::fromLocal8Bit(child.readAll());
+}
+
+// A tmpfs of its own, mounted by root or in the namespace above.
 class SmallFileSystem
 {
 public:
     explicit SmallFileSystem(const char *options)
     {
-        m_mounted = m_folder.isValid()
-            && ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", 0, options) == 0;
+        if (!m_folder.isValid())
+            m_failure = QStringLiteral("no folder to mount on");
+        else if (::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", 0, options) != 0)
+            m_failure = QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+        else
+            m_mounted = true;
     }
     ~SmallFileSystem()
     {
@@ -128,6 +172,7 @@ public:
             ::umount(QFile::encodeName(m_folder.path()).constData());
     }
     bool isMounted() const { return m_mounted; }
+    QString failure() const { return m_failure; }
     QString path() const { return m_folder.path(); }
     QString filePath(const QString &name) const { return m_folder.filePath(name); }
     bool makeReadOnly()
@@ -139,7 +184,14 @@ public:
 private:
     QTemporaryDir m_folder;
     bool m_mounted = false;
+    QString m_failure;
 };
+
+// Where the row mounts in this process too: as root, or as the child.
+static bool mountsHere()
+{
+    return geteuid() == 0 || qEnvironmentVariableIsSet(namespaceChildVariable);
+}
 
 // Fills the file system up to the given room, with a file that stays.
 static bool leaveRoom(const SmallFileSystem &fileSystem, qint64 room)
@@ -169,9 +221,12 @@ void SaveTest::keepsTheOldFileOnAFullFileSystem()
     QFETCH(QString, word);
     QFETCH(int, room);
 
+    const QString asOrdinaryUser = failureAsOrdinaryUser();
+    QVERIFY2(asOrdinaryUser.isEmpty(), qPrintable(asOrdinaryUser));
+    if (!mountsHere())
+        return;
     SmallFileSystem fileSystem("size=256k,mode=0700");
-    if (!fileSystem.isMounted())
-        QSKIP("this user cannot mount a tmpfs");
+    QVERIFY2(fileSystem.isMounted(), qPrintable(fileSystem.failure()));
     const QString path = fileSystem.filePath("elenco.txt");
     QVERIFY(writeFile(path, oldContent()));
     QVERIFY(leaveRoom(fileSystem, room));
@@ -185,9 +240,12 @@ void SaveTest::keepsTheOldFileOnAFullFileSystem()
 
 void SaveTest::refusesAReadOnlyFileSystem()
 {
+    const QString asOrdinaryUser = failureAsOrdinaryUser();
+    QVERIFY2(asOrdinaryUser.isEmpty(), qPrintable(asOrdinaryUser));
+    if (!mountsHere())
+        return;
     SmallFileSystem fileSystem("size=64k,mode=0700");
-    if (!fileSystem.isMounted())
-        QSKIP("this user cannot mount a tmpfs");
+    QVERIFY2(fileSystem.isMounted(), qPrintable(fileSystem.failure()));
     const QString path = fileSystem.filePath("elenco.txt");
     QVERIFY(writeFile(path, oldContent()));
     QVERIFY(fileSystem.makeReadOnly());
