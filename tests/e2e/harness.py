@@ -151,6 +151,13 @@ class Program:
         """What the close box does: asks the window manager to close the window."""
         self.desktop.tool("wmctrl", "-i", "-c", self.window_id)
 
+    def wait_for_window_manager(self):
+        """Returns once the window manager has handled every request made so
+        far: it handles them in order, and the one made now marks the window."""
+        self.desktop.tool("wmctrl", "-i", "-r", self.window_id, "-b", "add,above")
+        wait_until("the window manager's mark on the window", lambda: "_NET_WM_STATE_ABOVE" in self.desktop.tool(
+            "xprop", "-id", self.window_id, "_NET_WM_STATE", check=False).stdout)
+
     def window_shown(self):
         return self.process.poll() is None and self._visible_window() is not None
 

@@ -1,8 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Closing the window ends the program with status 0, whenever it happens."""
 
-import time
-
 from harness import Atspi, ProgramTest, main, wait_for
 
 
@@ -49,13 +47,13 @@ class CloseTest(ProgramTest):
             self.catch_a_run(calcola)
             slow.hold()
             self.program.close()
-            # Time for the window manager to pass the request on to the
-            # stopped program.
-            time.sleep(0.5)
-            # Still slowed down, the rest of the run outlasts the few yields
-            # the program needs to read the request and take it.
-            slow.resume()
-            wait_for("window shown after the close request", self.program.window_shown, False, timeout=20)
+            # Stopped in the middle of the run until the request is on its
+            # way to it.
+            self.program.wait_for_window_manager()
+        # Running freely again (a share of a slice, on a busy machine, may be
+        # no time at all), it reads the request at the next of the run's
+        # time slices, long before the run would end.
+        wait_for("window shown after the close request", self.program.window_shown, False, timeout=20)
         self.assert_exits_cleanly()
 
 
