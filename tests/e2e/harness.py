@@ -147,6 +147,15 @@ class Program:
     def _active_window(self):
         return self.desktop.tool("xdotool", "getactivewindow", check=False).stdout.strip()
 
+    def active_window_name(self):
+        return self.desktop.tool("xdotool", "getactivewindow", "getwindowname", check=False).stdout.rstrip("\n")
+
+    def wait_active(self, title):
+        """Waits until the window of that title has the keyboard, as a user
+        waits for a window that opens before typing into it: a key sent
+        before goes to the window under it, which a modal one blocks."""
+        wait_for(f"{title!r} the active window", self.active_window_name, title)
+
     def close(self):
         """What the close box does: asks the window manager to close the window."""
         self.desktop.tool("wmctrl", "-i", "-c", self.window_id)

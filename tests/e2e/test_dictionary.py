@@ -58,6 +58,7 @@ class DictionaryTest(ProgramTest):
         # A screen reader starts on the first row.
         self.assertTrue(lists[0].get_child_at_index(0).get_state_set().contains(Atspi.StateType.FOCUSED))
 
+        self.program.wait_active(TITLE)
         self.desktop.key("Escape")
         wait_until("the dialog closed", lambda: self.dialog() is None)
         wait_for("focus back on the list", self.program.focused, ("list", "Permutazioni"))

@@ -20,6 +20,7 @@ class ListMenuTest(ProgramTest):
         self.desktop.key(menu_key, "s")
         wait_until("save dialog", lambda: self.desktop.tool(
             "xdotool", "search", "--onlyvisible", "--name", "^Salva elenco$", check=False).stdout.strip())
+        self.program.wait_active("Salva elenco")
         folder = tempfile.TemporaryDirectory(prefix="vorteno-e2e-save-")
         self.addCleanup(folder.cleanup)
         path = os.path.join(folder.name, "elenco.txt")

@@ -12,6 +12,7 @@ class MessageTest(ProgramTest):
         self.desktop.key("alt+c")
         wait_for("message box (title, texts, buttons)", self.program.alert, (TITLE, [message], ["OK"]))
 
+        self.program.wait_active(TITLE)
         self.desktop.key("Return")
         wait_for("message box after Return", self.program.alert, None)
         wait_for("focus after the message box", self.program.focused, ("text", "Testo da permutare"))
