@@ -269,21 +269,30 @@ class SlowedDown:
     """Lets a process run only a small share of the time, as on a far busier
     machine, so that a test can catch it in the middle of its work."""
 
-    # A process of its own, at real-time priority where allowed: in a thread
-    # of the test, or preempted on a busy machine, the cycle stretches the
-    # running share to milliseconds, in which a whole run slips by.
+    # The share is of CPU time, counted on the program's main thread
+    # (/proc/PID/schedstat): a share of wall time gives it no time at all on
+    # a busy machine, where it waits longer than that for a core. Waiting
+    # idle, it runs for up to 50 ms at a time. A process of its own, at
+    # real-time priority where allowed: in a thread of the test, or
+    # preempted, the cycle would let a whole run slip by.
     _CYCLE = """
 import contextlib, os, signal, sys, time
 pid, running, stopped = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 with contextlib.suppress(OSError):
     os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(1))
+def ran():
+    try:
+        with open(f"/proc/{pid}/schedstat") as stat:
+            return int(stat.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
+        sys.exit(0)
 while True:
     os.kill(pid, signal.SIGSTOP)
     time.sleep(stopped)
+    start, end = ran(), time.perf_counter() + 0.05
     os.kill(pid, signal.SIGCONT)
-    end = time.perf_counter() + running
-    while time.perf_counter() < end:
+    while ran() - start < running and time.perf_counter() < end:
         pass
 """
 
