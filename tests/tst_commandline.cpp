@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChildProcess.h"
 #include "EngineRun.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ private:
     static QProcessEnvironment terminal();
     static Result runProgram(const QStringList &arguments, const QProcessEnvironment &environment = terminal());
     static Result runShell(const QString &shell);
-    static Result resultOf(QProcess &process);
+    static Result resultOf(QProcess &process, const std::function<void(QProcess &)> &start);
 };
 
 QProcessEnvironment CommandLineTest::terminal()
@@ -90,16 +91,17 @@ CommandLineTest::Result CommandLineTest::runProgram(const QStringList &arguments
     QProcess process;
     process.setProcessEnvironment(environment);
     // Text mode: a line on Windows ends with CR LF.
-    process.start(qEnvironmentVariable("VORTENO_PROGRAM"), arguments, QIODevice::ReadWrite | QIODevice::Text);
-    return resultOf(process);
+    return resultOf(process, [&](QProcess &child) {
+        child.start(qEnvironmentVariable("VORTENO_PROGRAM"), arguments, QIODevice::ReadWrite | QIODevice::Text);
+    });
 }
 
-// What a process started a moment ago ended with; a status of -1 when it
-// did not end by itself within a minute.
-CommandLineTest::Result CommandLineTest::resultOf(QProcess &process)
+// What a process that start starts ends with; a status of -1 when it did
+// not end by itself within a minute.
+CommandLineTest::Result CommandLineTest::resultOf(QProcess &process, const std::function<void(QProcess &)> &start)
 {
     Result result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!waitForChild(process, start) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.status = process.exitCode();
     result.out = process.readAllStandardOutput();
@@ -453,9 +455,10 @@ CommandLineTest::Result CommandLineTest::runShell(const QString &shell)
 {
     QProcess process;
     process.setProcessEnvironment(terminal());
-    process.start("bash", {"-c", shell, qEnvironmentVariable("VORTENO_PROGRAM"), phrasesDictionary()});
     // bash itself ends normally, and reports a child's signal as 128 + it.
-    return resultOf(process);
+    return resultOf(process, [&](QProcess &child) {
+        child.start("bash", {"-c", shell, qEnvironmentVariable("VORTENO_PROGRAM"), phrasesDictionary()});
+    });
 }
 
 void CommandLineTest::failsWhenTheOutputCannotBeWritten_data()

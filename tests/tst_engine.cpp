@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChildProcess.h"
 #include "EngineRun.h"
+#include "TestSeed.h"
 #include "WordStore.h"
 
 #include <QCoreApplication>
@@ -95,7 +97,7 @@ void EngineTest::agreesWithStandardOrder_data()
     QTest::addColumn<bool>("exclude");
 
     // Small alphabets make repeated characters, and so duplicates, common.
-    QRandomGenerator random(20261218);
+    QRandomGenerator random(testSeed(20261218));
     const QStringList alphabets{"AB", "ABC", "ABCDEFGH", "A B'", "é😀e\u0301"};
     for (int i = 0; i < 60; ++i) {
         const QString alphabet = alphabets[i % alphabets.size()];
@@ -364,8 +366,10 @@ static bool abortsTheProgram(const std::function<void()> &use, const QByteArray 
     child.setProcessEnvironment(environment);
     const QString testAndRow = QString::fromLatin1(QTest::currentTestFunction()) + ':'
         + QString::fromLatin1(QTest::currentDataTag());
-    child.start(QCoreApplication::applicationFilePath(), {testAndRow});
-    return child.waitForFinished(60000) && endedByAbort(child)
+    const bool ended = waitForChild(child, [&](QProcess &process) {
+        process.start(QCoreApplication::applicationFilePath(), {testAndRow});
+    });
+    return ended && endedByAbort(child)
         && child.readAllStandardError().contains("WordStore: " + reason);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineRun.h"
 #include "FormFixture.h"
+#include "TestSeed.h"
 
 #include <QRandomGenerator>
 #include <QTimerEvent>
@@ -125,9 +126,11 @@ void StormTest::survivesEventsAtAnyYield_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("runs");
     const int runs = stormRuns();
-    for (int first = 0; first < runs; first += RunsPerSeed)
-        QTest::addRow("seed %d", first / RunsPerSeed + 1)
-            << static_cast<quint32>(first / RunsPerSeed + 1) << std::min(RunsPerSeed, runs - first);
+    const quint32 firstSeed = testSeed(1);
+    for (int first = 0; first < runs; first += RunsPerSeed) {
+        const quint32 seed = firstSeed + quint32(first / RunsPerSeed);
+        QTest::addRow("seed %u", seed) << seed << std::min(RunsPerSeed, runs - first);
+    }
 }
 
 void StormTest::survivesEventsAtAnyYield()
