@@ -19,3 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Without -static the program imports libgcc_s_seh-1.dll, libstdc++-6.dll
 # and libwinpthread-1.dll, which no Windows machine has.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# ICU is linked statically: its headers must not declare its functions as
+# imported from a DLL.
+set(CMAKE_C_FLAGS_INIT -DU_STATIC_IMPLEMENTATION)
+set(CMAKE_CXX_FLAGS_INIT -DU_STATIC_IMPLEMENTATION)

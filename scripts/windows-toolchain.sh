@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The toolchain of the Windows build, made on Debian: a static Qt with ICU
 # for MinGW-w64, built once from Debian's own sources and kept in a cache
-# outside the clone. Prints its prefix, the one line it writes to standard
-# output; what it does goes to standard error. Of ICU's data the program
+# outside the clone. Prints two lines, the only ones it writes to standard
+# output: Qt's prefix and the ICU data library that the program links;
+# what it does goes to standard error. Of ICU's data the program
 # carries only the items cmake/icu-data-items.txt lists.
 #
 #   bash scripts/windows-toolchain.sh
@@ -12,8 +13,11 @@
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/vorteno (VORTENO_CACHE to move it).
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
+# What the built toolchain depends on besides the sources: the compiler and
+# the runtime it links into every program.
+MINGW_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev)
 WINDOWS_TOOLCHAIN_PACKAGES=(g++ make cmake ninja-build perl dpkg-dev qt6-base-dev qt6-base-dev-tools
-                            g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libicu-dev icu-devtools)
+                            libicu-dev icu-devtools "${MINGW_PACKAGES[@]}")
 
 jobs=${VORTENO_JOBS:-$(nproc)}
 cache=${VORTENO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorteno}
@@ -26,7 +30,7 @@ cache=${VORTENO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorteno}
 # zones, MIME types, JPEG).
 QT_OPTIONS=(-release -static -static-runtime -xplatform win32-g++
             -nomake examples -nomake tests -optimize-size
-            -icu -no-opengl -no-dbus -no-zstd
+            -icu -no-opengl -no-dbus -no-zstd -no-direct2d -no-ico
             -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
             -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent
             -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-harfbuzz -qt-freetype
@@ -37,10 +41,13 @@ QT_OPTIONS=(-release -static -static-runtime -xplatform win32-g++
             -no-feature-calendarwidget -no-feature-undocommand -no-feature-colordialog
             -no-feature-fontdialog -no-feature-wizard -no-feature-splashscreen -no-feature-lcdnumber
             -no-feature-dial -no-feature-toolbox -no-feature-syntaxhighlighter
-            -no-feature-fontcombobox -no-feature-keysequenceedit)
-ICU_OPTIONS=(--enable-static --disable-shared --disable-tests --disable-samples
-             --disable-extras --disable-icuio --disable-layoutex --disable-tools)
+            -no-feature-fontcombobox -no-feature-keysequenceedit
+            -no-feature-islamiccivilcalendar -no-feature-jalalicalendar -no-feature-itemmodeltester)
+ICU_COMMON_OPTIONS=(--disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex)
+ICU_OPTIONS=(--enable-static --disable-shared --disable-tools "${ICU_COMMON_OPTIONS[@]}")
 TOOLCHAIN=$VORTENO_ROOT/cmake/mingw-w64-x86_64.cmake
+# What building the toolchain cost when it was last measured.
+TOOLCHAIN_COST=$VORTENO_ROOT/cmake/windows-toolchain-cost.txt
 ICU_DATA_ITEMS=$VORTENO_ROOT/cmake/icu-data-items.txt
 # Qt's host tools, for moc, uic and rcc: a cross build has no library
 # architecture of its own to find them by.
@@ -93,6 +100,8 @@ source_package_version() {
 }
 
 # ICU's cross build runs tools built for this machine from a native build.
+# They only package the data, so they are built without optimisation, which
+# halves their compile.
 build_icu() {
     local prefix=$1 source work
     source=$(source_tree icu "$ICU_VERSION")/source
@@ -102,7 +111,7 @@ build_icu() {
         rm -rf "$work/native"
         mkdir -p "$work/native"
         (cd "$work/native" &&
-            "$source/runConfigureICU" Linux --disable-tests --disable-samples --disable-extras >configure.log &&
+            "$source/configure" "${ICU_COMMON_OPTIONS[@]}" CFLAGS=-O0 CXXFLAGS=-O0 >configure.log &&
             make -j "$jobs" >build.log 2>&1 && touch .complete) || { tail -n 30 "$work/native/build.log"; exit 1; }
     fi
     say "ICU $ICU_VERSION: static libraries for Windows"
@@ -112,18 +121,14 @@ build_icu() {
         "$source/configure" --host=x86_64-w64-mingw32 --with-cross-build="$work/native" --prefix="$prefix" \
             CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix "${ICU_OPTIONS[@]}" >configure.log &&
         make -j "$jobs" >build.log 2>&1) || { tail -n 30 "$work/cross/build.log"; exit 1; }
-    # MinGW's make install puts the data library into bin/.
     mkdir -p "$prefix/bin"
     (cd "$work/cross" && make install >install.log 2>&1) || { tail -n 30 "$work/cross/install.log"; exit 1; }
     # ICU names its static libraries for MinGW with an "s" that CMake's
-    # FindICU expects of MSVC only.
+    # FindICU expects of MSVC only, and installs the data library into bin/.
+    # Qt links against this full data; the program links the kept items.
     mv "$prefix/bin/sicudt.a" "$prefix/lib/libicudt.a"
     mv "$prefix/lib/libsicuuc.a" "$prefix/lib/libicuuc.a"
     mv "$prefix/lib/libsicuin.a" "$prefix/lib/libicuin.a"
-    # Users of a static ICU on Windows must not declare its functions as
-    # imported from a DLL.
-    sed -i '0,/^#define __UCONFIG_H__/s//&\n#ifndef U_STATIC_IMPLEMENTATION\n#define U_STATIC_IMPLEMENTATION\n#endif/' \
-        "$prefix/include/unicode/uconfig.h"
     rm -rf "$work"
 }
 
@@ -145,17 +150,28 @@ build_qt() {
     rm -rf "$work"
 }
 
+# What the toolchain is made of: the sources' Debian versions, the options,
+# the compiler, the MinGW runtime it links in, and the toolchain file.
+toolchain_inputs() {
+    printf '%s\n' "qt6-base $(source_package_version qt6-base)" "icu $(source_package_version icu)" \
+        "${QT_OPTIONS[*]}" "${ICU_OPTIONS[*]}"
+    dpkg-query -W -f='${Package} ${Version}\n' "${MINGW_PACKAGES[@]}"
+    cat "$TOOLCHAIN"
+}
+
+# The cache entry of the static Qt and ICU for Windows.
+find_windows_qt() {
+    ICU_VERSION=$(source_package_version icu | sed 's/-.*//')
+    WINDOWS_QT=$cache/qt-$QT_VERSION-icu-$ICU_VERSION-mingw64-$(toolchain_inputs | sha256sum | cut -c1-12)
+}
+
 # The static Qt and ICU for Windows, from the cache or built into it.
 windows_qt() {
-    ICU_VERSION=$(source_package_version icu | sed 's/-.*//')
-    local key
-    key=$(printf '%s\n' "$QT_VERSION" "${QT_OPTIONS[*]}" "$ICU_VERSION" "${ICU_OPTIONS[*]}" \
-              "$(x86_64-w64-mingw32-g++-posix -dumpfullversion)" | cat - "$TOOLCHAIN" | sha256sum | cut -c1-12)
-    WINDOWS_QT=$cache/qt-$QT_VERSION-icu-$ICU_VERSION-mingw64-$key
     if [ -f "$WINDOWS_QT/.complete" ]; then
         say "Qt for Windows from the cache: $WINDOWS_QT"
         return 0
     fi
+    local started=$SECONDS
     if [ ! -f "$WINDOWS_QT/.icu-complete" ]; then
         rm -rf "$WINDOWS_QT"
         mkdir -p "$WINDOWS_QT"
@@ -165,7 +181,47 @@ windows_qt() {
         touch "$WINDOWS_QT/.icu-complete"
     fi
     build_qt "$WINDOWS_QT"
+    # What the build cost, for the time check (scripts/measure-test-command.py
+    # records it in the tree): the processor time of this shell's children.
+    local cpu
+    cpu=$(times | awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } printf "%d", s }')
+    printf 'cpu_seconds %s\nreference_seconds %s\nwall_seconds %s\ncores %s\n' \
+        "$cpu" "$(reference_compile_seconds)" $((SECONDS - started)) "$jobs" >"$WINDOWS_QT/build-cost"
     touch "$WINDOWS_QT/.complete"
+}
+
+# The processor time of one compile that stands for the toolchain's: the
+# standard library's headers, built with the cross compiler as Qt is.
+reference_compile_seconds() {
+    local TIMEFORMAT=%3U+%3S
+    { time printf '#include <bits/stdc++.h>\n' |
+        x86_64-w64-mingw32-g++-posix -std=c++17 -Os -x c++ -c -o /dev/null - 2>/dev/null; } 2>&1 |
+        awk -F+ '{ print $1 + $2 }'
+}
+
+# Refuses at once when the cache lacks the toolchain and building it on
+# this machine's cores would take longer than the test command allows it
+# (VORTENO_TOOLCHAIN_MINUTES, 40 by default; 0 allows any time). The cost
+# comes from the last measured build, scaled by one reference compile here.
+check_time() {
+    find_windows_qt
+    if [ -f "$WINDOWS_QT/.complete" ]; then
+        return 0
+    fi
+    local limit=${VORTENO_TOOLCHAIN_MINUTES:-40} cpu reference here minutes
+    [ "$limit" -gt 0 ] || return 0
+    cpu=$(awk '$1 == "cpu_seconds" { print $2 }' "$TOOLCHAIN_COST")
+    reference=$(awk '$1 == "reference_seconds" { print $2 }' "$TOOLCHAIN_COST")
+    here=$(reference_compile_seconds)
+    minutes=$(awk -v cpu="$cpu" -v here="$here" -v reference="$reference" -v jobs="$jobs" \
+        'BEGIN { printf "%d", cpu * here / reference / jobs / 60 + 1 }')
+    if [ "$minutes" -gt "$limit" ]; then
+        say "the Windows toolchain is not in the cache ($cache), and building it on $jobs cores here would take" \
+            "about $minutes minutes, more than the $limit the test command allows it"
+        say "build it once beforehand (bash scripts/windows-toolchain.sh), or run on a machine with more cores"
+        exit 1
+    fi
+    say "the Windows toolchain is not in the cache: building it on $jobs cores should take about $minutes minutes"
 }
 
 # The items the list keeps, without its comments.
@@ -210,54 +266,54 @@ make_icu_data_library() {
         "$(stat -c %s "$work/kept/$package.dat") of $(stat -c %s "$full") bytes"
 }
 
-# The toolchain with ICU's data reduced to the kept items: the cached Qt
-# and ICU linked into a prefix of its own (hard links, no copies) whose data
-# library alone is made anew. Its key is the Qt's with the list's items, so
-# a new list makes a new data library and never a new Qt.
-with_kept_icu_data() {
-    local key prefix partial work
+# ICU's data library holding only the kept items, in a cache entry of its
+# own beside the Qt: a new list makes a new data library and never a new Qt.
+kept_icu_data() {
+    local key entry
     key=$(kept_icu_items | cat - <(printf '%s\n' "$ICU_VERSION" "$(dpkg-query -W -f='${Version}' icu-devtools)" \
-                                       "$(x86_64-w64-mingw32-gcc-posix -dumpfullversion)") | sha256sum | cut -c1-12)
-    prefix=$WINDOWS_QT-icudata-$key
-    if [ ! -f "$prefix/.complete" ]; then
-        say "ICU's data reduced to $(basename "$ICU_DATA_ITEMS"): $prefix"
-        mkdir -p "$cache/work"
-        partial=$(mktemp -d "$prefix.partial.XXXXXX")
-        work=$(mktemp -d "$cache/work/icu-data.XXXXXX")
-        trap 'rm -rf "$partial" "$work"' EXIT
-        cp -al "$WINDOWS_QT/." "$partial"
-        rm -f "$partial/.complete" "$partial/.icu-complete"
-        # Qt's and ICU's files that name their prefix name this one; sed
-        # writes new files, so the linked ones stay as they are.
-        grep -rlIF -- "$WINDOWS_QT" "$partial" | xargs -r sed -i "s|$WINDOWS_QT|$prefix|g"
-        make_icu_data_library "$partial/lib/libicudt.a" "$work"
-        touch "$partial/.complete"
-        [ -f "$prefix/.complete" ] || rm -rf "$prefix"
-        # Another run may have made the same entry meanwhile: its is as good.
-        mv -T "$partial" "$prefix" 2>/dev/null || rm -rf "$partial"
-        rm -rf "$work"
-        trap - EXIT
-    else
-        say "ICU's reduced data from the cache: $prefix"
+                                       "$(dpkg-query -W -f='${Package} ${Version}\n' "${MINGW_PACKAGES[@]}")") | sha256sum | cut -c1-12)
+    entry=$cache/icu-$ICU_VERSION-data-$key
+    ICU_DATA_LIBRARY=$entry/libicudt.a
+    if [ -f "$entry/.complete" ]; then
+        say "ICU's reduced data from the cache: $entry"
+        return 0
     fi
-    WINDOWS_QT=$prefix
+    say "ICU's data reduced to $(basename "$ICU_DATA_ITEMS"): $entry"
+    rm -rf "$entry"
+    mkdir -p "$entry/work"
+    make_icu_data_library "$ICU_DATA_LIBRARY" "$entry/work"
+    rm -rf "$entry/work"
+    touch "$entry/.complete"
+}
+
+usage() {
+    say "usage: windows-toolchain.sh [--install-only | --check-time]"
+    exit 2
 }
 
 main() {
-    # The prefix alone on standard output, for the caller to read.
+    # Only the two lines on standard output, for the caller to read.
     exec 3>&1 1>&2
+    [ $# -le 1 ] || usage
     install_packages "${WINDOWS_TOOLCHAIN_PACKAGES[@]}"
+    # The same Qt as the host tools that build it: 6.4.2+dfsg gives 6.4.2.
+    QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
+    QT_VERSION=${QT_VERSION%%+*}
+    case ${1:-} in
+    --install-only) return 0 ;;
+    --check-time) check_time; return 0 ;;
+    '') ;;
+    *) usage ;;
+    esac
     # Two clones building at once would share the cache's work folders: one
     # builds, the other waits and then takes the finished entry.
     mkdir -p "$cache"
     exec 9>"$cache/.lock"
     flock 9
-    # The same Qt as the host tools that build it: 6.4.2+dfsg gives 6.4.2.
-    QT_VERSION=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev-tools)
-    QT_VERSION=${QT_VERSION%%+*}
+    find_windows_qt
     windows_qt
-    with_kept_icu_data
-    printf '%s\n' "$WINDOWS_QT" >&3
+    kept_icu_data
+    printf '%s\n' "$WINDOWS_QT" "$ICU_DATA_LIBRARY" >&3
 }
 
 main "$@"

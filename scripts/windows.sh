@@ -5,7 +5,8 @@
 # suite run under Wine, and the zip and the installer, each checked under
 # Wine.
 #
-#   bash scripts/windows.sh            everything
+#   bash scripts/windows.sh                 everything
+#   bash scripts/windows.sh --install-only  only the Debian packages it needs
 #   VORTENO_JOBS=2 bash scripts/windows.sh
 #
 # The build is build/windows; the toolchain's cache is
@@ -26,14 +27,16 @@ windows_build=$VORTENO_ROOT/build/windows
 build_vorteno() {
     # CMake keeps a toolchain's paths in its cache: a build made with
     # another Qt (an older cache entry) starts again from nothing.
-    if [ -f "$windows_build/CMakeCache.txt" ] && ! grep -qF "$WINDOWS_QT" "$windows_build/CMakeCache.txt"; then
+    if [ -f "$windows_build/CMakeCache.txt" ] &&
+        ! { grep -qF "$WINDOWS_QT/" "$windows_build/CMakeCache.txt" &&
+            grep -qF "$ICU_DATA_LIBRARY" "$windows_build/CMakeCache.txt"; }; then
         say "build/windows was made with another Qt: starting it again"
         rm -rf "$windows_build"
     fi
     say "vorteno.exe and its tests"
     cmake -S "$VORTENO_ROOT" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_QT/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DICU_ROOT="$WINDOWS_QT" -DVORTENO_BENCHMARKS=OFF \
+        -DICU_ROOT="$WINDOWS_QT" -DICU_DATA_LIBRARY_RELEASE="$ICU_DATA_LIBRARY" -DVORTENO_BENCHMARKS=OFF \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$VORTENO_ROOT/scripts/wine-run.sh;$windows_build/wine" >/dev/null
     cmake --build "$windows_build" --parallel "$jobs"
 }
@@ -57,7 +60,13 @@ make_packages() {
 
 main() {
     install_packages "${WINDOWS_TEST_PACKAGES[@]}"
-    WINDOWS_QT=$(bash "$VORTENO_ROOT/scripts/windows-toolchain.sh")
+    if [ "${1:-}" = --install-only ]; then
+        bash "$VORTENO_ROOT/scripts/windows-toolchain.sh" --install-only
+        return 0
+    fi
+    local toolchain
+    toolchain=$(bash "$VORTENO_ROOT/scripts/windows-toolchain.sh")
+    { read -r WINDOWS_QT && read -r ICU_DATA_LIBRARY; } <<<"$toolchain"
     build_vorteno
     run_tests
     make_packages
