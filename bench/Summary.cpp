@@ -208,7 +208,7 @@ void Summary::print(const ResultCollector &results) const
                 megabytes(resident(load)).c_str());
     for (const std::string &name : {whole, blanks})
         std::printf("%-30s %12s\n", name.c_str(), microseconds(results.seconds(name)).c_str());
-    std::printf("  (load: DictionaryFile::open on the list, which stays mapped, so peak RSS counts its pages;\n"
+    std::printf("  (load: DictionaryFile::open on the list, read whole into memory and indexed;\n"
                 "   words: wordsAmong on the loaded list; %s's blanks take %s the time of %s)\n",
                 DictionaryBenchmarks::WordWithBlanks, times(ratio(blanksTime, wordsTime)).c_str(),
                 DictionaryBenchmarks::Word);

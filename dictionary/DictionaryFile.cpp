@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DictionaryFile.h"
 
-#include "SystemErrorText.h"
+#include "ListFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
-
-#include <cerrno>
 
 namespace {
 
@@ -46,41 +44,33 @@ std::unique_ptr<DictionaryFile> DictionaryFile::open(const QString &path, QStrin
 
 bool DictionaryFile::read(const QString &path, QString *failure, Index index)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    ListFile list = ListFile::read(path);
+    const QString cannotRead = QStringLiteral("impossibile leggere il dizionario %1: %2");
+    switch (list.refusal) {
+    case ListFile::Refusal::None:
+        break;
+    case ListFile::Refusal::Missing:
         *failure = path == ItalianList ? QStringLiteral("nessun dizionario: installa il pacchetto witalian (%1)").arg(path)
                                        : QStringLiteral("dizionario non trovato: %1").arg(path);
         return false;
-    }
-    if (info.isDir()) {
-        *failure = QStringLiteral("impossibile leggere il dizionario %1: è una cartella").arg(path);
+    case ListFile::Refusal::Folder:
+        *failure = cannotRead.arg(path, QStringLiteral("è una cartella"));
+        return false;
+    case ListFile::Refusal::NotAFile:
+        *failure = cannotRead.arg(path, QStringLiteral("non è un file ordinario"));
+        return false;
+    case ListFile::Refusal::TooLarge:
+        *failure = cannotRead.arg(path, QStringLiteral("è più grande del limite di %1 MiB")
+                                            .arg(ListFile::LargestSize / (1024 * 1024)));
+        return false;
+    case ListFile::Refusal::Unreadable:
+        *failure = cannotRead.arg(path, list.cause);
         return false;
     }
-    m_file.setFileName(path);
-    errno = 0;
-    if (!m_file.open(QIODevice::ReadOnly)) {
-        const QString cause = errno != 0 ? systemErrorText(errno) : m_file.errorString();
-        *failure = QStringLiteral("impossibile leggere il dizionario %1: %2").arg(path, cause);
-        return false;
-    }
-    // Mapped, the list costs no heap and no copy; a resource, a pipe or an
-    // empty file is read instead.
-    const qint64 size = m_file.size();
-    const uchar *mapped = size > 0 ? m_file.map(0, size) : nullptr;
-    std::string_view text;
-    if (mapped) {
-        text = std::string_view(reinterpret_cast<const char *>(mapped), static_cast<std::size_t>(size));
-    } else {
-        m_bytes = m_file.readAll();
-        if (m_file.error() != QFileDevice::NoError) {
-            *failure = QStringLiteral("impossibile leggere il dizionario %1: %2").arg(path, m_file.errorString());
-            return false;
-        }
-        text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
-    }
-    m_text = text;
+    m_bytes = std::move(list.bytes);
+    m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
     if (index == Index::Letters)
-        m_dictionary.emplace(text);
+        m_dictionary.emplace(m_text);
     m_name = nameOf(path);
     return true;
 }

@@ -4,7 +4,6 @@
 #include "Dictionary.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -33,8 +32,7 @@ private:
     DictionaryFile() = default;
     bool read(const QString &path, QString *failure, Index index);
 
-    QFile m_file;
-    QByteArray m_bytes; // where the file cannot be mapped
+    QByteArray m_bytes;
     std::string_view m_text;
     std::optional<Dictionary> m_dictionary;
     QString m_name;

@@ -9,6 +9,10 @@
 
 #include <csignal>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // The real program started from a terminal without a display: it must never
 // need one (a window platform that does not exist would abort it), and it
 // speaks Italian under LANG=C.
@@ -349,8 +353,21 @@ void CommandLineTest::failsWithoutItsDictionary_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("failure");
 
+    const QString notAFile = "impossibile leggere il dizionario %1: non è un file ordinario";
     QTest::newRow("missing") << "mancante.txt" << "dizionario non trovato: %1";
     QTest::newRow("a folder") << "." << "impossibile leggere il dizionario %1: è una cartella";
+#ifdef Q_OS_UNIX
+    // Each would wait, or read, for ever: the test's minute is the timeout.
+    QTest::newRow("a FIFO without a writer") << "fifo" << notAFile;
+    QTest::newRow("a link to a FIFO") << "link-to-fifo" << notAFile;
+    QTest::newRow("/dev/zero") << "/dev/zero" << notAFile;
+    QTest::newRow("/dev/urandom") << "/dev/urandom" << notAFile;
+    QTest::newRow("a dangling link") << "dangling" << "dizionario non trovato: %1";
+#endif
+#ifdef Q_OS_WIN
+    QTest::newRow("NUL") << "NUL" << notAFile;
+    QTest::newRow("CON") << "CON" << notAFile;
+#endif
 }
 
 // Not a misuse of the options, but the words cannot be told: status 2.
@@ -360,7 +377,12 @@ void CommandLineTest::failsWithoutItsDictionary()
     QFETCH(QString, failure);
 
     QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(name);
+#ifdef Q_OS_UNIX
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    QVERIFY(QFile::link(folder.filePath("fifo"), folder.filePath("link-to-fifo")));
+    QVERIFY(QFile::link(folder.filePath("mancante.txt"), folder.filePath("dangling")));
+#endif
+    const QString path = name == "NUL" || name == "CON" ? name : QDir(folder.path()).filePath(name);
     const Result result = runProgram({"-p", "--dizionario", path, "ROMA"});
     QCOMPARE(result.status, 2);
     QCOMPARE(result.out, QByteArray());

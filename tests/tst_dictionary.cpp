@@ -2,6 +2,7 @@
 #include "Dictionary.h"
 #include "DictionaryFile.h"
 #include "EngineRun.h"
+#include "ListFile.h"
 #include "OrdinaryUser.h"
 #include "UserCharacters.h"
 
@@ -28,6 +29,8 @@ private slots:
     void agreesWithEveryArrangementChecked();
     void failsOnAListItCannotRead_data();
     void failsOnAListItCannotRead();
+    void keepsWhatItReadWhenTheListChanges_data();
+    void keepsWhatItReadWhenTheListChanges();
 
 private:
     std::unique_ptr<DictionaryFile> m_fixture;
@@ -172,22 +175,34 @@ void DictionaryTest::failsOnAListItCannotRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("asNobody");
 
-    QTest::newRow("missing") << "mancante.txt" << "dizionario non trovato: %1";
-    QTest::newRow("a folder") << "cartella" << "impossibile leggere il dizionario %1: è una cartella";
+    // Each as this user and as nobody; root reads a file without read
+    // permission, so that row runs as nobody only.
+    const auto row = [](const QString &tag, const QString &name, const QString &failure) {
+        if (name != "chiuso.txt")
+            QTest::newRow(qPrintable(tag)) << name << failure << false;
+        QTest::newRow(qPrintable(tag + ", as nobody")) << name << failure << true;
+    };
+    row("missing", "mancante.txt", "dizionario non trovato: %1");
+    row("a folder", "cartella", "impossibile leggere il dizionario %1: è una cartella");
 #ifdef Q_OS_UNIX
-    QTest::newRow("no permission") << "chiuso.txt" << "impossibile leggere il dizionario %1: permesso negato";
+    row("no permission", "chiuso.txt", "impossibile leggere il dizionario %1: permesso negato");
 #endif
+    // Sparse: no byte of them is written.
+    const QString tooLarge = "impossibile leggere il dizionario %1: è più grande del limite di 256 MiB";
+    row("one byte over the limit", "grande.txt", tooLarge);
+    row("over 4 GiB", "enorme.txt", tooLarge);
 }
 
 void DictionaryTest::failsOnAListItCannotRead()
 {
     QFETCH(QString, name);
     QFETCH(QString, failure);
+    QFETCH(bool, asNobody);
 
-    // Root reads a file without read permission: that row runs as nobody.
     std::optional<AsOrdinaryUser> ordinary;
-    if (name == "chiuso.txt") {
+    if (asNobody) {
         ordinary.emplace();
         QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
     }
@@ -197,11 +212,62 @@ void DictionaryTest::failsOnAListItCannotRead()
     QVERIFY(closed.open(QIODevice::WriteOnly) && closed.write("roma\n") == 5);
     closed.close();
     QVERIFY(closed.setPermissions(QFileDevice::WriteOwner));
+    QFile large(folder.filePath("grande.txt"));
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(ListFile::LargestSize + 1));
+    large.close();
+    QFile huge(folder.filePath("enorme.txt"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(5) << 30));
+    huge.close();
 
     const QString path = folder.filePath(name);
     QString why;
     QVERIFY(!DictionaryFile::open(path, &why));
     QCOMPARE(why, failure.arg(path));
+}
+
+void DictionaryTest::keepsWhatItReadWhenTheListChanges_data()
+{
+    QTest::addColumn<QByteArray>("after"); // what the list holds once read
+    QTest::addColumn<bool>("asNobody");
+
+    for (const bool asNobody : {false, true}) {
+        const QString who = asNobody ? ", as nobody" : "";
+        QTest::newRow(qPrintable("emptied" + who)) << QByteArray() << asNobody;
+        QTest::newRow(qPrintable("cut in the middle" + who)) << QByteArray("ro") << asNobody;
+        QTest::newRow(qPrintable("rewritten" + who)) << QByteArray("mora\nramo\n") << asNobody;
+    }
+}
+
+// Read whole, the list is the program's: a list mapped instead ends the
+// program with SIGBUS when it is cut while in use.
+void DictionaryTest::keepsWhatItReadWhenTheListChanges()
+{
+    QFETCH(QByteArray, after);
+    QFETCH(bool, asNobody);
+
+    std::optional<AsOrdinaryUser> ordinary;
+    if (asNobody) {
+        ordinary.emplace();
+        QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lista.txt");
+    QByteArray before;
+    for (int i = 0; i < 20000; ++i)
+        before += "parola" + QByteArray::number(i) + '\n';
+    before += "Roma\namor\n";
+    QFile list(path);
+    QVERIFY(list.open(QIODevice::WriteOnly) && list.write(before) == before.size());
+    list.close();
+    QString failure;
+    const std::unique_ptr<DictionaryFile> file = DictionaryFile::open(path, &failure);
+    QVERIFY2(file, qPrintable(failure));
+
+    QVERIFY(list.open(QIODevice::ReadWrite) && list.resize(0) && list.write(after) == after.size());
+    list.close();
+    QCOMPARE(described(file->dictionary().wordsAmong({charactersOf("ROMA"), 0, false})),
+             (QStringList{"ROMA: !Roma", "AMOR: amor"}));
+    QCOMPARE(file->dictionary().entryCount(), std::size_t(20002));
 }
 
 QTEST_GUILESS_MAIN(DictionaryTest)
