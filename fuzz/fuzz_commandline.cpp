@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (std::find(forRun.begin(), forRun.end(), "-f") != forRun.end()
         || std::find(forRun.begin(), forRun.end(), "--frasi") != forRun.end())
         forRun.push_back("--numero=1000");
-    const int status = CommandLine::run(argc, argvOf(forRun).data(), discardedOutput, discardedErrors);
+    const int status = CommandLine::run(static_cast<int>(forRun.size()), argvOf(forRun).data(), discardedOutput,
+                                        discardedErrors);
 
     require(status == CommandLine::Success || status == CommandLine::WriteFailed || status == CommandLine::BadUsage,
             "an exit status other than 0, 1 or 2");

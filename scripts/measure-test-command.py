@@ -15,6 +15,7 @@ which must hold the toolchain already."""
 import argparse
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -43,25 +44,27 @@ def cpu_list(cores):
 
 
 def run(cpus, cache):
-    with tempfile.TemporaryDirectory(prefix="vorteno-measure-") as scratch:
-        clone = pathlib.Path(scratch) / "clone"
-        subprocess.run(["git", "clone", "-q", str(ROOT), str(clone)], check=True)
-        environment = dict(os.environ)
-        if cache == "empty":
-            environment["VORTENO_CACHE"] = str(pathlib.Path(scratch) / "cache")
-        command = ["taskset", "-c", ",".join(map(str, cpus)), "bash", ".ci/run"]
-        started = time.monotonic()
-        result = subprocess.run(command, cwd=clone, env=environment)
-        total = round(time.monotonic() - started)
-        if result.returncode != 0:
-            sys.exit(f"the test command failed (status {result.returncode}): nothing recorded")
-        lines = (clone / "build" / "stage-times.tsv").read_text().splitlines()[1:]
-        stages = [(name, int(start), int(end)) for name, start, end in (line.split("\t") for line in lines)]
-        if cache == "empty":
-            record_toolchain_cost(pathlib.Path(scratch) / "cache")
-        commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], cwd=clone,
-                                capture_output=True, text=True, check=True).stdout.strip()
-        return stages, total, commit
+    # Kept when the command fails, for its logs; removed when it passes.
+    scratch = tempfile.mkdtemp(prefix="vorteno-measure-")
+    clone = pathlib.Path(scratch) / "clone"
+    subprocess.run(["git", "clone", "-q", str(ROOT), str(clone)], check=True)
+    environment = dict(os.environ)
+    if cache == "empty":
+        environment["VORTENO_CACHE"] = str(pathlib.Path(scratch) / "cache")
+    command = ["taskset", "-c", ",".join(map(str, cpus)), "bash", ".ci/run"]
+    started = time.monotonic()
+    result = subprocess.run(command, cwd=clone, env=environment)
+    total = round(time.monotonic() - started)
+    if result.returncode != 0:
+        sys.exit(f"the test command failed (status {result.returncode}): nothing recorded; its clone is {clone}")
+    lines = (clone / "build" / "stage-times.tsv").read_text().splitlines()[1:]
+    stages = [(name, int(start), int(end)) for name, start, end in (line.split("\t") for line in lines)]
+    if cache == "empty":
+        record_toolchain_cost(pathlib.Path(scratch) / "cache")
+    commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], cwd=clone,
+                            capture_output=True, text=True, check=True).stdout.strip()
+    shutil.rmtree(scratch)
+    return stages, total, commit
 
 
 def record_toolchain_cost(cache):
