@@ -45,11 +45,10 @@ build_vorteno() {
 # side by side the window suites time each other out.
 run_tests() {
     say "the tests under Wine"
-    # Now and then a child process that a suite starts under Wine never
-    # reports its end (a status of -1, in under a second, with no message
-    # from Wine; a few times in a whole run's thousands of starts): a suite
-    # that fails is run again, up to twice; one that fails three times fails.
-    (cd "$windows_build" && xvfb-run -a ctest --output-on-failure -j 1 --repeat until-pass:3)
+    # Each suite once: a failure fails. Wine's child that now and then
+    # reports no end is started again where a suite starts its children
+    # (tests/ChildProcess.h), and said there.
+    (cd "$windows_build" && xvfb-run -a ctest --output-on-failure -j 1)
 }
 
 make_packages() {
