@@ -10,8 +10,8 @@ way round.
 
     bench/dictionary_vs_anagram_tools.py [--runs N] [--record PAGE] [path to vorteno]
 
-It needs an and witalian (/usr/share/dict/italian), and says so and exits
-with status 0 where one of them is missing. With --record the table and the
+It needs an and witalian (/usr/share/dict/italian), both Build-Depends:
+where one is missing it names the Debian package and fails. With --record the table and the
 differences also go into their section of PAGE (docs/benchmarks.md); without
 it nothing is written.
 """
@@ -190,9 +190,10 @@ def main():
 
     # Debian puts games, an among them, outside a user's usual PATH.
     an = shutil.which("an", path=os.environ.get("PATH", os.defpath) + os.pathsep + "/usr/games")
-    if an is None or not os.path.isfile(LIST):
-        print(f"skipped: this needs an and {LIST} (Debian: an, witalian)")
-        return
+    missing = [package for package, found in (("an", an is not None), ("witalian", os.path.isfile(LIST)))
+               if not found]
+    if missing:
+        sys.exit(f"{sys.argv[0]}: missing Debian packages: {' '.join(missing)} (an, and {LIST})")
     python = "/usr/bin/python3" if os.path.isfile("/usr/bin/python3") else sys.executable
 
     when = benchdoc.started()

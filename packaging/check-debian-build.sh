@@ -4,7 +4,7 @@
 # that take it from the work folder: vorteno_<version>_<arch>.deb, its
 # .changes and the build's log, build.log.
 #   check-debian-build.sh --source <project> --version <1.00> --work <scratch>
-# Exits 77 (skipped) where a packaging tool is missing.
+# Exits 77 (a failure for CTest) where a packaging tool is missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 read_options source version work -- "$@"

@@ -5,7 +5,7 @@
 # entry and its AppStream data.
 #   check-debian-contents.sh --deb <vorteno_1.00_amd64.deb> --version <1.00>
 #       --icons <folder of vorteno-N.png> --work <scratch>
-# Exits 77 (skipped) without dpkg-deb or appstreamcli, or without the package.
+# Exits 77 (a failure for CTest) without dpkg-deb or appstreamcli, or without the package.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 read_options deb version icons work -- "$@"

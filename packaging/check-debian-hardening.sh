@@ -5,7 +5,7 @@
 # in the package build's log.
 #   check-debian-hardening.sh --deb <vorteno_1.00_amd64.deb>
 #       --build-log <build.log> --work <scratch>
-# Exits 77 (skipped) without hardening-check, or without the package.
+# Exits 77 (a failure for CTest) without hardening-check, or without the package.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 read_options deb build-log work -- "$@"

@@ -5,7 +5,7 @@
 # As root, or through sudo without a password, and one check at a time on
 # the machine.
 #   check-debian-install.sh --deb <vorteno_1.00_amd64.deb> --work <scratch>
-# Exits 77 (skipped) without apt-get or appstreamcli, without the package,
+# Exits 77 (a failure for CTest) without apt-get or appstreamcli, without the package,
 # or where it could not install it: no root, or vorteno already installed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
@@ -20,7 +20,7 @@ if [ "$(id -u)" -ne 0 ]; then
     if sudo -n true 2>/dev/null; then
         as_root=(sudo -n)
     else
-        echo "not root and no sudo without a password: skipped"
+        echo "not root and no sudo without a password"
         exit 77
     fi
 fi
@@ -32,7 +32,7 @@ apt_get() {
 
 check_install_and_removal() {
     if known; then
-        echo "vorteno is already on this system: skipped"
+        echo "vorteno is already on this system"
         exit 77
     fi
     if ! apt_get install -y --no-install-recommends "$deb" >"$work/install.log" 2>&1; then

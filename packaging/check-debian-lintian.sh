@@ -3,7 +3,7 @@
 # Runs lintian on the source and the binary package that check-debian-build.sh
 # built, every tag shown; errors and warnings fail.
 #   check-debian-lintian.sh --changes <vorteno_1.00_amd64.changes>
-# Exits 77 (skipped) without lintian or without the package.
+# Exits 77 (a failure for CTest) without lintian or without the package.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 read_options changes -- "$@"

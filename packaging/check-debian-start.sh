@@ -4,7 +4,7 @@
 # show its window and exit with 0 when the window manager closes it; without
 # them it must stay up offscreen.
 #   check-debian-start.sh --deb <vorteno_1.00_amd64.deb> --work <scratch>
-# Exits 77 (skipped) without dpkg-deb, or without the package.
+# Exits 77 (a failure for CTest) without dpkg-deb, or without the package.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"

@@ -5,13 +5,13 @@
 # Its texts are English with Italian beside them, so that a menu in any
 # language finds the program by what it does.
 #   check-desktop-entry.sh <vorteno.desktop>
-# Exits 77 (skipped) without desktop-file-validate (desktop-file-utils).
+# Exits 77 (a failure for CTest) without desktop-file-validate (desktop-file-utils).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 entry=$1
 
 if ! command -v desktop-file-validate >/dev/null; then
-    echo "desktop-file-validate not found (Debian: desktop-file-utils): skipped"
+    echo "desktop-file-validate not found (Debian: desktop-file-utils)"
     exit 77
 fi
 # It exits 0 on hints too; they are problems all the same.

@@ -9,7 +9,7 @@
 # ABCDEFGHI`, whose message goes to the error output.
 #   check-windows-command-prompt.sh --zip <zip> --version <1.00>
 #       --wine-run <wine-run.sh> --work <scratch>
-# Exits 77 (skipped) where unzip is missing.
+# Exits 77 (a failure for CTest) where unzip is missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 

@@ -10,7 +10,7 @@
 # kept as a screenshot in <scratch>/screenshots, named <language>-<nn>-<page>.png.
 #   check-windows-installer-pages.sh --installer <exe> --pictures <packaging/windows>
 #       --wine-run <wine-run.sh> --work <scratch>
-# Exits 77 (skipped) where Xvfb, openbox, xdotool, xwininfo, ImageMagick or
+# Exits 77 (a failure for CTest) where Xvfb, openbox, xdotool, xwininfo, ImageMagick or
 # localedef and glibc's locale sources are missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"

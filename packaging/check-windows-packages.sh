@@ -10,7 +10,7 @@
 # leaves no file, shortcut, registry key or PATH entry of ours.
 #   check-windows-packages.sh --zip <zip> --installer <exe> --version <1.00>
 #       --license <LICENSE> --wine-run <wine-run.sh> --work <scratch>
-# Exits 77 (skipped) where unzip, Xvfb, xdotool or objdump is missing.
+# Exits 77 (a failure for CTest) where unzip, Xvfb, xdotool or objdump is missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"

@@ -8,7 +8,7 @@ icon, its version record, its language and its manifest.
   --exe vorteno.exe reads them from the built program itself, and checks
                     what it imports and how it is linked.
 
-Exits 77 (skipped) where what it reads with is missing: for --rc
+Exits 77 (a failure for CTest) where what it reads with is missing: for --rc
 x86_64-w64-mingw32-windres (Debian: binutils-mingw-w64-x86-64), for --exe
 pefile (Debian: python3-pefile).
 """
@@ -255,7 +255,7 @@ def compiled_resources(arguments):
     """The resources of the script, compiled; None where windres is missing."""
     windres = shutil.which(WINDRES)
     if windres is None:
-        print(f"{WINDRES} not found (Debian: binutils-mingw-w64-x86-64): skipped")
+        print(f"{WINDRES} not found (Debian: binutils-mingw-w64-x86-64)")
         return None
     arguments.work.mkdir(parents=True, exist_ok=True)
     compiled = arguments.work / "vorteno.res"
@@ -286,7 +286,7 @@ def main():
         try:
             import pefile
         except ImportError:
-            print("pefile not found (Debian: python3-pefile): skipped")
+            print("pefile not found (Debian: python3-pefile)")
             return SKIPPED
         pe = pefile.PE(str(arguments.exe))
         resources = read_pe_resources(pe)

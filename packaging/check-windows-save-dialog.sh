@@ -11,7 +11,7 @@
 # The open dialog is kept as <scratch>/save-dialog.png.
 #   check-windows-save-dialog.sh --zip <zip> --version <1.00>
 #       --wine-run <wine-run.sh> --work <scratch>
-# Exits 77 (skipped) where unzip, Xvfb, openbox, xdotool or ImageMagick is
+# Exits 77 (a failure for CTest) where unzip, Xvfb, openbox, xdotool or ImageMagick is
 # missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"

@@ -40,19 +40,20 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
+# clang and its libFuzzer runtime are Build-Depends of the tests.
+install_build_dependencies tests
 if ! command -v clang++ >/dev/null; then
-    say "clang++ not found (Debian: clang): fuzzing skipped"
-    exit 0
+    say "clang++ not found: install the Debian package clang"
+    exit 1
 fi
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }\n' >"$probe/probe.cpp"
 if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>"$probe/errors"; then
-    say "clang++ cannot link a libFuzzer target (Debian: libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev): fuzzing skipped"
-    exit 0
+    say "clang++ cannot link a libFuzzer target: install the Debian package libclang-rt-dev"
+    cat "$probe/errors" >&2
+    exit 1
 fi
-
-install_build_dependencies
 
 build_dir=$VORTENO_ROOT/build/fuzz
 CC=clang CXX=clang++ cmake -S "$VORTENO_ROOT" -B "$build_dir" -G Ninja \

@@ -21,7 +21,7 @@ as met or not met and never fails on a time.
 BUILD is the build tree (build/release by default); --vorteno, --window,
 --form-reference, --qt-hello and --bare-core name the programs one by one.
 With --record the tables also go into their section of PAGE
-(docs/benchmarks.md). Exits with 77 where Xvfb, openbox, dbus-daemon or
+(docs/benchmarks.md). Exits with 77 (a failure for CTest) where Xvfb, openbox, dbus-daemon or
 python3-xlib is missing.
 """
 import argparse
@@ -308,7 +308,7 @@ def main():
     except ImportError as error:
         missing.append(f"python3-xlib ({error})")
     if missing:
-        print(f"SKIP: missing {', '.join(missing)}")
+        print(f"missing: {', '.join(missing)}")
         sys.exit(SKIP)
 
     when = benchdoc.started()
@@ -318,7 +318,7 @@ def main():
             try:
                 watcher = xevents.Watcher(desk.display)
             except xevents.Unavailable as error:
-                print(f"SKIP: {error}")
+                print(f"cannot watch the X server: {error}")
                 sys.exit(SKIP)
             session = Session(desk, watcher)
             try:

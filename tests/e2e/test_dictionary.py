@@ -3,7 +3,6 @@
 keys alone and read through the accessibility bus as a screen reader does."""
 
 import os
-import unittest
 
 from harness import Atspi, ProgramTest, main, wait_for, wait_until
 
@@ -12,8 +11,13 @@ ITALIAN_LIST = "/usr/share/dict/italian"
 ROMA_ROWS = ["ROMA → Roma (nome proprio)", "RAMO → ramo", "ORMA → orma", "MORA → mora", "ARMO → armo, armò"]
 
 
-@unittest.skipUnless(os.path.exists(ITALIAN_LIST), f"no {ITALIAN_LIST} (the witalian package)")
 class DictionaryTest(ProgramTest):
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.exists(ITALIAN_LIST):
+            raise AssertionError(f"no {ITALIAN_LIST}: install the Debian package witalian")
+        super().setUpClass()
+
     def dialog(self):
         """The program's dialog of that title, while it is shown."""
         self.program.app.clear_cache()
