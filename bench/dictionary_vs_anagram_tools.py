@@ -9,11 +9,14 @@ after printing every word a tool finds that Vorteno does not, and the other
 way round.
 
     bench/dictionary_vs_anagram_tools.py [--runs N] [--record PAGE] [path to vorteno]
+    bench/dictionary_vs_anagram_tools.py --smoke [path to vorteno]
 
 It needs an and witalian (/usr/share/dict/italian), both Build-Depends:
 where one is missing it names the Debian package and fails. With --record the table and the
 differences also go into their section of PAGE (docs/benchmarks.md); without
-it nothing is written.
+it nothing is written. --smoke times nothing: on one word and the same with
+a blank, each tool but the case-blind grep runs once, and it fails where a
+tool finds a word that vorteno does not, or an other words than vorteno.
 """
 import argparse
 import os
@@ -33,6 +36,8 @@ WORDS = ["PORTA", "CITTA", "PIETRA", "PADRONE", "MANGIARE"]
 WITH_BLANKS = ["POR?A", "CITT?", "PI?TRA", "PADRO?E", "MANGIA??"]
 # The targets compare these two, and the tools on the first.
 WHOLE, BLANKS = "MANGIARE", "MANGIA??"
+# Short enough for grep's patterns to cost little.
+SMOKE = ["PORTA", "POR?A"]
 
 # The arrangements of the word's letters, lower case, that are in a set of
 # the list's lines, lower case, each blank filled with every letter a to z
@@ -180,10 +185,31 @@ def package_version(package):
         return "unknown"
 
 
+def smoke(columns):
+    """The other tools miss accented and capitalised spellings by design;
+    none may find a word that vorteno does not, and an finds the same. The
+    case-blind grep, about 2 s of CPU a run with the whole list as its
+    patterns, is left to the timed runs."""
+    columns = [tool for tool in columns if tool.column != "grep -i"]
+    printed = {word: lines_of(columns[0].stages(word)) for word in SMOKE}
+    wrong = []
+    for word, tool, missing, extra in differences(columns, SMOKE, printed):
+        print("  " + described(word, tool, missing, extra))
+        if extra or (tool == "an" and missing):
+            wrong.append(described(word, tool, missing, extra))
+    if not all(printed.values()):
+        wrong.append(f"vorteno finds no word in {', '.join(word for word in SMOKE if not printed[word])}")
+    if wrong:
+        sys.exit("wrong words: " + "; ".join(wrong))
+    print(f"{', '.join(f'{word}: {len(printed[word])} words' for word in SMOKE)}; no tool finds a word that vorteno misses")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", nargs="?", default=os.path.join(benchdoc.ROOT, "build/release/program/vorteno"))
     parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--smoke", action="store_true", help="no times: every tool once on two words, "
+                                                               "failing where one finds what vorteno does not")
     parser.add_argument("--record", metavar="PAGE", help="also write the table into its section of PAGE "
                                                          "(docs/benchmarks.md)")
     arguments = parser.parse_args()
@@ -196,9 +222,12 @@ def main():
         sys.exit(f"{sys.argv[0]}: missing Debian packages: {' '.join(missing)} (an, and {LIST})")
     python = "/usr/bin/python3" if os.path.isfile("/usr/bin/python3") else sys.executable
 
+    columns = tools(arguments.program, an, python)
+    if arguments.smoke:
+        return smoke(columns)
+
     when = benchdoc.started()
     machine = benchdoc.machine()
-    columns = tools(arguments.program, an, python)
     words = WORDS + WITH_BLANKS
 
     printed = {word: lines_of(columns[0].stages(word)) for word in words}
