@@ -27,6 +27,10 @@ jobs=$(nproc)
 stage release build "$VORTENO_ROOT/build/release" -DVORTENO_BENCHMARKS=ON
 stage release-tests ctest --test-dir "$VORTENO_ROOT/build/release" --output-on-failure -j "$jobs"
 
+# The same suites, benchmarks and package checks aside, three rounds side by
+# side on busy cores: a race that a quiet run lets pass shows here.
+stage stress bash "$VORTENO_ROOT/scripts/stress.sh" 3 --build "$VORTENO_ROOT/build/release"
+
 # Every change meets the fuzzers: 30 s each, side by side (fuzz.sh --forever
 # runs them for as long as one likes).
 stage fuzz bash "$VORTENO_ROOT/scripts/fuzz.sh" --seconds 30
