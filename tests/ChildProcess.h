@@ -23,10 +23,11 @@ inline bool waitForChild(QProcess &process, const std::function<void(QProcess &)
         if (process.waitForFinished(60000))
             return true;
         const qint64 elapsed = clock.elapsed();
-        const bool noEnd = elapsed < 1000 && process.error() != QProcess::Timedout;
-        qWarning("child %s: no end after %lld ms (error %d: %s; state %d)",
+        const QByteArray said = process.readAllStandardError();
+        const bool noEnd = elapsed < 1000 && process.error() != QProcess::Timedout && said.isEmpty();
+        qWarning("child %s: no end after %lld ms (error %d: %s; state %d); it said: %s",
                  qPrintable(process.program()), elapsed, int(process.error()),
-                 qPrintable(process.errorString()), int(process.state()));
+                 qPrintable(process.errorString()), int(process.state()), said.constData());
         process.kill();
         process.waitForFinished(5000);
 #ifdef Q_OS_WIN
