@@ -86,13 +86,6 @@ class Desktop(xdesktop.Desktop):
         super()._start_bus()
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
 
-    def _start_manager(self):
-        manager = xdesktop.start(list(xdesktop.OPENBOX), self.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._processes.append(manager)
-        wait_for("window manager running (wmctrl -m)",
-                 lambda: self.tool("wmctrl", "-m", check=False).returncode, 0, START_TIMEOUT)
-
     def tool(self, *args, check=True):
         """Runs an X client such as xdotool or wmctrl on this display."""
         return subprocess.run(args, env=self.env, check=check, timeout=UI_TIMEOUT,
@@ -113,7 +106,10 @@ class Program:
         env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.process = xdesktop.start([program], env)
         try:
-            self.window_id = wait_until("program window mapped", self._window_at_start, START_TIMEOUT)
+            try:
+                self.window_id = wait_until("program window mapped", self._window_at_start, START_TIMEOUT)
+            except AssertionError as error:
+                raise AssertionError(f"{error}; {self._how_it_stands()}") from None
             wait_for("active window", self._active_window, self.window_id, START_TIMEOUT)
             self.app = wait_until("program on the accessibility bus", self._find_application, START_TIMEOUT)
             self.window = wait_until("window on the accessibility bus",
@@ -138,6 +134,21 @@ class Program:
         found = self.desktop.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
                                   "--name", f"^{WINDOW_TITLE}$", check=False).stdout.split()
         return found[0] if found else None
+
+    def _how_it_stands(self):
+        """What a window that does not come shows: the program's windows, the
+        window manager's, where the program waits."""
+        ids = self.desktop.tool("xdotool", "search", "--pid", str(self.process.pid), check=False).stdout.split()
+        names = [self.desktop.tool("xdotool", "getwindowname", i, check=False).stdout.strip() for i in ids]
+        managed = self.desktop.tool("wmctrl", "-l", check=False).stdout.strip().replace("\n", " | ")
+        try:
+            with open(f"/proc/{self.process.pid}/stat") as stat:
+                state = stat.read().split(") ", 1)[1].split()[0]
+            with open(f"/proc/{self.process.pid}/wchan") as wchan:
+                state += " in " + wchan.read()
+        except OSError as failure:
+            state = str(failure)
+        return f"its windows {list(zip(ids, names))}, managed [{managed}], the program {state}"
 
     def _window_at_start(self):
         if self.process.poll() is not None:
