@@ -293,13 +293,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default=os.path.join(benchdoc.ROOT, "build", "release"))
     parser.add_argument("--runs", type=int, default=21, help="measured rounds (21)")
-    parser.add_argument("--quick", action="store_true", help="three rounds: proves that it all runs")
+    parser.add_argument("--quick", action="store_true", help="one round, no warm-up: proves that it all runs")
     parser.add_argument("--record", metavar="PAGE", help="also write the tables into their section of PAGE "
                                                          "(docs/benchmarks.md)")
     for option in ("vorteno", "window", "form-reference", "qt-hello", "bare-core"):
         parser.add_argument(f"--{option}", metavar="PATH")
     arguments = parser.parse_args()
-    rounds = 3 if arguments.quick else arguments.runs
+    rounds = 1 if arguments.quick else arguments.runs
+    warm_up = 0 if arguments.quick else 1
     programs = program_paths(arguments)
 
     missing = desktop.missing_tools()
@@ -322,10 +323,10 @@ def main():
                 sys.exit(SKIP)
             session = Session(desk, watcher)
             try:
-                windows, mapped, clicks = measure_windows(session, programs, rounds, warm_up=1)
+                windows, mapped, clicks = measure_windows(session, programs, rounds, warm_up)
             finally:
                 watcher.close()
-        processes = measure_processes(programs, rounds, warm_up=1)
+        processes = measure_processes(programs, rounds, warm_up)
     except (Failure, RuntimeError, subprocess.CalledProcessError) as error:
         sys.exit(f"startup_benchmark: {error}")
 
