@@ -47,7 +47,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--words", type=int, default=300)
     parser.add_argument("--phrases", type=int, default=30)
-    parser.add_argument("--seed", type=int, default=28)
+    # scripts/stress.sh gives each round a seed of its own.
+    parser.add_argument("--seed", type=int, default=int(os.environ.get("VORTENO_TEST_SEED", 28)))
     parser.add_argument("vorteno")
     arguments = parser.parse_args()
     for needed in (LIST, AN):
@@ -56,6 +57,7 @@ def main():
 
     with open(LIST, encoding="utf-8") as list_file:
         entries = [line.strip() for line in list_file if line.strip()]
+    print(f"seed {arguments.seed} (--seed {arguments.seed} runs this again)")
     sample = random.Random(arguments.seed)
     words = sample.sample([e for e in entries if 3 <= len(letters(e)) <= 8], arguments.words)
     made = []
