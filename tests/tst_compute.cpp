@@ -175,6 +175,7 @@ struct Snapshot
     bool computeEnabled;
     bool switchEnabled;
     bool busy;
+    int ticks; // Timer1's timeouts so far
 };
 
 void ComputeTest::showsProgressOnlyAtTicks()
@@ -184,10 +185,14 @@ void ComputeTest::showsProgressOnlyAtTicks()
 
     // Slowed down so that the 500 ms timer ticks several times in the run.
     QList<Snapshot> seen;
+    int timeouts = 0;
+    QObject counting;
+    connect(form->findChild<QTimer *>("Timer1"), &QTimer::timeout, &counting, [&] { ++timeouts; });
     form->atYield = [&](int) {
         QTest::qSleep(8);
         seen.append({ui->lblRésultat->text(), ui->Command1->isEnabled(), ui->chkDoublons->isEnabled(),
-                     QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+                     QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor,
+                     timeouts});
     };
     compute("AABCD", true); // 206 yields: about 1.7 s
     QCOMPARE(ui->lblRésultat->text(), QString("Trovate : 60 / 120"));
@@ -197,8 +202,14 @@ void ComputeTest::showsProgressOnlyAtTicks()
     int lastFound = 0;
     int lastTotal = 0;
     int ticks = 0;
+    int lastTimeouts = 0;
+    QString lastResult = seen.front().result;
     for (const Snapshot &snapshot : seen) {
         QVERIFY(!snapshot.computeEnabled && !snapshot.switchEnabled && snapshot.busy);
+        // The text changes only where the timer has ticked since the last yield.
+        QVERIFY2(snapshot.result == lastResult || snapshot.ticks > lastTimeouts, qPrintable(snapshot.result));
+        lastResult = snapshot.result;
+        lastTimeouts = snapshot.ticks;
         if (snapshot.result == "Trovate : 24 / 24" && ticks == 0)
             continue;
         const QStringList numbers = snapshot.result.mid(QString("Trovate : ").size()).split(" / ");
@@ -212,8 +223,9 @@ void ComputeTest::showsProgressOnlyAtTicks()
         lastFound = found;
         lastTotal = total;
     }
+    // A tick may come after the last arrangement, in the run's last yields,
+    // and show the whole count: the earlier ones showed the counts on the way.
     QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
-    QVERIFY(lastTotal < 120);
 }
 
 void ComputeTest::fillsTheListHiddenBehindItsStatus()
