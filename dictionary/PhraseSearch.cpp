@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::size_t LongestLine = 255;
 constexpr std::uint32_t StepsBetweenProgress = 4096;
-// 2^16 slots of 40 bytes: 2.5 MB at most.
-constexpr std::size_t SplitSlots = std::size_t{1} << 16;
+// From 2^10 slots of 48 bytes to 2^16, 3 MB: a short answer takes no
+// more than it needs.
+constexpr std::size_t FewestSplitSlots = std::size_t{1} << 10;
+constexpr std::size_t MostSplitSlots = std::size_t{1} << 16;
 
 bool isAscii(std::string_view line)
 {
@@ -61,14 +63,18 @@ void PhraseSearch::gather(std::string_view list)
     if (list.substr(0, 3) == "\xEF\xBB\xBF")
         list.remove_prefix(3);
     const PhraseLetters &all = m_query.letters.counts;
-    for (std::size_t start = 0; start < list.size();) {
-        const char *from = list.data() + start;
-        const void *newline = std::memchr(from, '\n', list.size() - start);
-        const std::size_t end = newline ? static_cast<std::size_t>(static_cast<const char *>(newline) - list.data()) : list.size();
-        std::string_view line(from, end - start);
-        start = end + 1;
-        if (!std::all_of(line.begin(), line.end(), [&](char c) { return possible[static_cast<unsigned char>(c)]; }))
+    const char *const listEnd = list.data() + list.size();
+    for (const char *from = list.data(); from < listEnd;) {
+        const char *at = from;
+        while (at != listEnd && *at != '\n' && possible[static_cast<unsigned char>(*at)])
+            ++at;
+        if (at != listEnd && *at != '\n') {
+            const void *newline = std::memchr(at, '\n', static_cast<std::size_t>(listEnd - at));
+            from = newline ? static_cast<const char *>(newline) + 1 : listEnd;
             continue;
+        }
+        std::string_view line(from, static_cast<std::size_t>(at - from));
+        from = at + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         if (line.empty() || line.size() > LongestLine)
@@ -152,7 +158,7 @@ bool PhraseSearch::run(const Hooks &hooks)
         if (held == m_sameLetters.end())
             return true;
     }
-    m_splits.assign(SplitSlots, {});
+    m_splits.assign(FewestSplitSlots, {});
     m_splitsUsed = 0;
     std::vector<std::uint32_t> everyWord(m_words.size());
     std::iota(everyWord.begin(), everyWord.end(), 0u);
@@ -278,7 +284,7 @@ bool PhraseSearch::canSplit(const PhraseLetters &letters, std::size_t words)
         return m_sameLetters.count(letters.lanes) != 0;
     std::size_t slot = LettersHash()(letters.lanes) * 31 + words;
     for (;; ++slot) {
-        Split &split = m_splits[slot & (SplitSlots - 1)];
+        Split &split = m_splits[slot & (m_splits.size() - 1)];
         if (split.words == 0)
             break;
         if (split.words == words && split.lanes == letters.lanes)
@@ -306,17 +312,30 @@ bool PhraseSearch::canSplit(const PhraseLetters &letters, std::size_t words)
     }
     if (m_interrupted)
         return false;
-    if (m_splitsUsed * 2 >= SplitSlots) {
-        m_splits.assign(SplitSlots, {});
+    if (m_splitsUsed * 2 >= m_splits.size()) {
+        std::vector<Split> kept = std::move(m_splits);
+        m_splits.assign(std::min(kept.size() * 2, MostSplitSlots), {});
         m_splitsUsed = 0;
-    }
-    for (;; ++slot) {
-        Split &split = m_splits[slot & (SplitSlots - 1)];
-        if (split.words == 0) {
-            split = {letters.lanes, static_cast<std::uint8_t>(words), can};
-            ++m_splitsUsed;
-            break;
+        // Full at its largest, it starts again empty.
+        if (m_splits.size() > kept.size()) {
+            for (const Split &split : kept) {
+                if (split.words != 0)
+                    remember(split);
+            }
         }
     }
+    remember({letters.lanes, static_cast<std::uint8_t>(words), can});
     return can;
+}
+
+void PhraseSearch::remember(const Split &split)
+{
+    for (std::size_t slot = LettersHash()(split.lanes) * 31 + split.words;; ++slot) {
+        Split &free = m_splits[slot & (m_splits.size() - 1)];
+        if (free.words == 0) {
+            free = split;
+            ++m_splitsUsed;
+            return;
+        }
+    }
 }

@@ -81,6 +81,8 @@ private:
     bool finish(std::uint32_t first, const PhraseLetters &left, bool holds);
     bool canSplit(const PhraseLetters &letters, std::size_t words);
     bool leadsToAPhrase(const PhraseLetters &rest, std::size_t wordsLeft, bool holds);
+    struct Split;
+    void remember(const Split &split);
     bool step();
 
     PhraseQuery m_query;
