@@ -3,11 +3,13 @@
 #include "ui_DictionaryDialog.h"
 
 #include "DictionaryWordsText.h"
+#include "PhrasesPage.h"
 #include "SuggestedFileName.h"
 #include "WordListMenu.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTabBar>
 
 namespace {
 
@@ -19,8 +21,12 @@ DictionaryDialog::DictionaryDialog(WordListMenu *listMenu, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::DictionaryDialog>())
     , m_listMenu(listMenu)
+    , m_phrases(new PhrasesPage(listMenu, this))
 {
     ui->setupUi(this);
+    ui->pages->addTab(m_phrases, QStringLiteral("&Frasi"));
+    // Chiudi after the page's last control, as after the first page's.
+    setTabOrder(m_phrases->lastInTabOrder(), ui->closeButton);
     connect(ui->copyButton, &QPushButton::clicked, this, &DictionaryDialog::copySpellings);
     connect(ui->saveButton, &QPushButton::clicked, this, &DictionaryDialog::saveSpellings);
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -50,6 +56,11 @@ void DictionaryDialog::showWords(std::vector<Dictionary::Word> words, qsizetype 
     }
 }
 
+void DictionaryDialog::showPhrases(const DictionaryFile *file, const QString &text)
+{
+    m_phrases->showPhrasesOf(file, text);
+}
+
 // Whatever keeps the system's list from being read, installing it again
 // mends it; the reason is added where it says more than that.
 void DictionaryDialog::showMissingDictionary(const QString &failure)
@@ -61,6 +72,8 @@ void DictionaryDialog::showMissingDictionary(const QString &failure)
     ui->dictionaryWords->hide();
     ui->copyButton->hide();
     ui->saveButton->hide();
+    ui->pages->removeTab(ui->pages->indexOf(m_phrases));
+    ui->pages->tabBar()->hide();
     ui->closeButton->setFocus();
     adjustSize();
 }

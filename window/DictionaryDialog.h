@@ -12,6 +12,8 @@ namespace Ui {
 class DictionaryDialog;
 }
 
+class DictionaryFile;
+class PhrasesPage;
 class WordListMenu;
 
 // Which of the list's words are words of the dictionary, with the
@@ -28,6 +30,8 @@ public:
     // The words found among the listed ones (listed of them, made of text).
     void showWords(std::vector<Dictionary::Word> words, qsizetype listed, const QString &description,
                    const QString &text);
+    // The page of the phrases the text's letters make, from that list.
+    void showPhrases(const DictionaryFile *file, const QString &text);
     // Why there is no dictionary to look in.
     void showMissingDictionary(const QString &failure);
 
@@ -37,6 +41,7 @@ private:
 
     std::unique_ptr<Ui::DictionaryDialog> ui;
     WordListMenu *m_listMenu;
+    PhrasesPage *m_phrases;
     std::vector<Dictionary::Word> m_words;
     QString m_text;
 };

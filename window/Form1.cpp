@@ -230,6 +230,7 @@ void Form1::showDictionaryWords()
             text += character;
         dialog.showWords(file->dictionary().wordsAmong({m_run.strWord, 0, false}), m_words.rowCount(),
                          file->description(), QString::fromStdU16String(text));
+        dialog.showPhrases(file, QString::fromStdU16String(text));
     } else {
         dialog.showMissingDictionary(m_dictionary.failure());
     }
