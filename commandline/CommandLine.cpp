@@ -355,6 +355,8 @@ int Run::run(int argc, char *argv[])
     const Options options(parser);
     parser.addPositionalArgument(QStringLiteral("PAROLA"), QStringLiteral(
         "Fino a otto caratteri, contati come nella finestra; anche --elenco=PAROLA."));
+    parser.addPositionalArgument(QStringLiteral("FRASE"), QStringLiteral(
+        "Con --frasi: fino a 24 lettere; più argomenti sono una frase sola."));
 
     if (!parser.parse(normalized(arguments)))
         return refuse(parser.errorText());

@@ -407,10 +407,12 @@ void CommandLineTest::showsHelpAndVersion_data()
 
     // The synopsis of the manual page.
     const QStringList help{"Utilizzo: vorteno", "       vorteno -e [-d] [-m N] PAROLA",
-                           "       vorteno -p [-m N] [--dizionario FILE] PAROLA", "       vorteno -h | -v",
-                           "Opzioni:", "  -h, --help ", "  -v, --version ", "  -e, --elenco ", "  -d, --doppioni ",
-                           "  -p, --parole ", "  --dizionario <FILE> ", "  -m, --minimo <N> ", "Parametri:",
-                           "  PAROLA "};
+                           "       vorteno -p [-m N] [--dizionario FILE] PAROLA",
+                           "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE] FRASE",
+                           "       vorteno -h | -v", "Opzioni:", "  -h, --help ", "  -v, --version ", "  -e, --elenco ",
+                           "  -d, --doppioni ", "  -p, --parole ", "  -f, --frasi ", "  -l, --lunghezza <N> ",
+                           "  -c, --contiene <PAROLA> ", "  -n, --numero <N> ", "  --dizionario <FILE> ",
+                           "  -m, --minimo <N> ", "Parametri:", "  PAROLA ", "  FRASE "};
     QTest::newRow("--help") << QStringList{"--help"} << help;
     QTest::newRow("-h") << QStringList{"-h"} << help;
     QTest::newRow("help before the rest") << QStringList{"-h", "-e", "ABCDEFGHI"} << help;

@@ -223,7 +223,7 @@ void PhrasesPageTest::isReachedByKeysAndNamed()
     // Ferma is left out when no search runs.
     QCOMPARE(order, QStringList({"phrases", "copyPhrasesButton", "savePhrasesButton", "closeButton", "tabs",
                                  "mostWords", "shortestWord"}));
-    QCOMPARE(names, QStringList({"Parole per frase, al massimo", "Lettere per parola, almeno", "Frasi del dizionario"}));
+    QCOMPARE(names, QStringList({"Parole per frase, al massimo", "Lettere per parola, al minimo", "Frasi del dizionario"}));
     QCOMPARE(afterAltM, QString("mostWords"));
     QCOMPARE(afterAltN, QString("shortestWord"));
 }

@@ -49,9 +49,9 @@ PhrasesPage::PhrasesPage(WordListMenu *listMenu, QWidget *parent)
     , m_shortest(new QSpinBox(this))
     , m_countLine(new QLabel(this))
     , m_phrases(new QListWidget(this))
-    , m_stopButton(button(QStringLiteral("Fe&rma"), this))
     , m_copyButton(button(QStringLiteral("&Copia"), this))
     , m_saveButton(button(QStringLiteral("&Salva…"), this))
+    , m_stopButton(button(QStringLiteral("Fe&rma"), this))
 {
     setObjectName(QStringLiteral("phrasesPage"));
     m_mostWords->setObjectName(QStringLiteral("mostWords"));
@@ -69,7 +69,7 @@ PhrasesPage::PhrasesPage(WordListMenu *listMenu, QWidget *parent)
     m_shortest->setValue(1);
     // A spin box is a line edit to a screen reader: it says its own name.
     m_mostWords->setAccessibleName(QStringLiteral("Parole per frase, al massimo"));
-    m_shortest->setAccessibleName(QStringLiteral("Lettere per parola, almeno"));
+    m_shortest->setAccessibleName(QStringLiteral("Lettere per parola, al minimo"));
     m_phrases->setAccessibleName(QStringLiteral("Frasi del dizionario"));
     m_phrases->setUniformItemSizes(true);
     m_phrases->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -62,9 +62,10 @@ private:
     QSpinBox *m_shortest;
     QLabel *m_countLine;
     QListWidget *m_phrases;
-    QPushButton *m_stopButton;
+    // In the order they are shown, which a screen reader follows.
     QPushButton *m_copyButton;
     QPushButton *m_saveButton;
+    QPushButton *m_stopButton;
 
     const DictionaryFile *m_file = nullptr;
     QString m_text;

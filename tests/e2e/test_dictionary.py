@@ -68,6 +68,29 @@ class DictionaryTest(ProgramTest):
         wait_for("focus back on the list", self.program.focused, ("list", "Permutazioni"))
         self.assertEqual(self.program.items([0])[0], 24)
 
+    def test_reads_the_phrases_row_by_row(self):
+        dialog = self.open_from_the_menu()
+        self.program.wait_active(TITLE)
+        self.desktop.key("alt+f")
+
+        def phrases():
+            lists = [found for found in self.descendants(dialog, "list") if found.get_name() == "Frasi del dizionario"]
+            labels = [label.get_name() for label in self.descendants(dialog, "label")]
+            if not lists or "6 frasi, dizionario italiano, 116.758 voci" not in labels:
+                return None
+            return lists[0]
+
+        found = wait_until("the phrases and their count", phrases)
+        rows = [found.get_child_at_index(i).get_name() for i in range(found.get_child_count())]
+        self.assertEqual(rows, ["armo", "armò", "mora", "orma", "ramo", "Roma"])
+        spins = [spin.get_name() for spin in self.descendants(dialog, "spin button")]
+        self.assertEqual(spins, ["Parole per frase, al massimo", "Lettere per parola, al minimo"])
+        buttons = [button.get_name() for button in self.descendants(dialog, "push button")]
+        self.assertEqual(buttons, ["Copia", "Salva…", "Ferma", "Chiudi"])
+
+        self.desktop.key("Escape")
+        wait_until("the dialog closed", lambda: self.dialog() is None)
+
 
 if __name__ == "__main__":
     main()
