@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +16,6 @@ namespace {
 
 constexpr std::size_t MaximumArguments = 8;
 
-std::FILE *discardedOutput = nullptr;
 std::FILE *discardedErrors = nullptr;
 
 std::vector<std::string> argumentsOf(const std::uint8_t *data, std::size_t size)
@@ -60,9 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     QCoreApplication::setApplicationName(QStringLiteral("Vorteno"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
 
-    discardedOutput = std::fopen("/dev/null", "w");
     discardedErrors = std::fopen("/dev/null", "w");
-    require(discardedOutput != nullptr && discardedErrors != nullptr, "/dev/null cannot be opened");
+    require(discardedErrors != nullptr, "/dev/null cannot be opened");
     return 0;
 }
 
@@ -74,12 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::string> forChoice = arguments;
     const bool wanted = CommandLine::isWanted(argc, argvOf(forChoice).data());
     std::vector<std::string> forRun = arguments;
-    // A phrase search ends only with its reader: this one reads a thousand.
-    if (std::find(forRun.begin(), forRun.end(), "-f") != forRun.end()
-        || std::find(forRun.begin(), forRun.end(), "--frasi") != forRun.end())
-        forRun.push_back("--numero=1000");
-    const int status = CommandLine::run(static_cast<int>(forRun.size()), argvOf(forRun).data(), discardedOutput,
-                                        discardedErrors);
+    // Some answers, such as the phrases of a long text, run to millions of
+    // lines: this reader takes the first 64 KiB, as `| head` would, and the
+    // program must then stop with its write error.
+    static char firstOutput[64 * 1024];
+    std::FILE *output = fmemopen(firstOutput, sizeof firstOutput, "w");
+    require(output != nullptr, "no stream over memory");
+    const int status = CommandLine::run(argc, argvOf(forRun).data(), output, discardedErrors);
+    std::fclose(output);
 
     require(status == CommandLine::Success || status == CommandLine::WriteFailed || status == CommandLine::BadUsage,
             "an exit status other than 0, 1 or 2");
