@@ -5,7 +5,7 @@ side, on every core, while busy loops keep every core busy too: timing
 races show up here within minutes, where a quiet run lets them pass.
 
     scripts/stress.py ROUNDS BUILD_DIR... [--jobs N] [--load N] [--nice N]
-                      [--tests REGEX] [--exclude-labels REGEX]
+                      [--tests REGEX] [--exclude REGEX] [--exclude-labels REGEX]
 
 Each round takes a new seed (VORTENO_TEST_SEED, which the seeded suites
 use) and prints it. A suite fails the stress when it fails, times out, or
@@ -33,13 +33,15 @@ def say(text):
     print(f"stress: {text}", flush=True)
 
 
-def listed_tests(build, tests, exclude_labels):
+def listed_tests(build, tests, exclude, exclude_labels):
     """The suites CTest would run in build, as commands to run here."""
     command = ["ctest", "--show-only=json-v1", "--test-dir", build]
     if exclude_labels:
         command += ["-LE", exclude_labels]
     if tests:
         command += ["-R", tests]
+    if exclude:
+        command += ["-E", exclude]
     listing = json.loads(subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout)
     suites = []
     for test in listing["tests"]:
@@ -167,6 +169,7 @@ def main():
                         help="the loops' nice level (default 10: they take a share of every core, "
                              "and the suites still go on; 0 for a harder load)")
     parser.add_argument("--tests", help="only the suites whose names match (CTest's -R)")
+    parser.add_argument("--exclude", help="not the suites whose names match (CTest's -E)")
     parser.add_argument("--exclude-labels", default="package|bench",
                         help="labels left out (CTest's -LE; default: the package checks and the benchmarks)")
     arguments = parser.parse_args()
@@ -175,7 +178,7 @@ def main():
 
     suites = []
     for build in arguments.builds:
-        found = listed_tests(os.path.abspath(build), arguments.tests, arguments.exclude_labels)
+        found = listed_tests(os.path.abspath(build), arguments.tests, arguments.exclude, arguments.exclude_labels)
         if not found:
             raise SystemExit(f"stress: no suites in {build}")
         suites += found

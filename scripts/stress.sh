@@ -11,7 +11,7 @@
 # ROUNDS is 10 unless given; the builds are build/release and build/sanitize
 # unless given (test.sh makes both), each brought up to date first. The
 # options: --jobs N (suites side by side), --load N and --nice N (the busy
-# loops, one per core at nice 10 by default), --tests REGEX.
+# loops, one per core at nice 10 by default), --tests REGEX, --exclude REGEX.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 rounds=10

@@ -28,8 +28,11 @@ stage release build "$VORTENO_ROOT/build/release" -DVORTENO_BENCHMARKS=ON
 stage release-tests ctest --test-dir "$VORTENO_ROOT/build/release" --output-on-failure -j "$jobs"
 
 # The same suites, benchmarks and package checks aside, three rounds side by
-# side on busy cores: a race that a quiet run lets pass shows here.
-stage stress bash "$VORTENO_ROOT/scripts/stress.sh" 3 --build "$VORTENO_ROOT/build/release"
+# side on busy cores: a race that a quiet run lets pass shows here. The
+# comparison with an, three quarters of the suites' CPU time and no timing
+# in it, has run once above.
+stage stress bash "$VORTENO_ROOT/scripts/stress.sh" 3 --build "$VORTENO_ROOT/build/release" \
+    --exclude '^phrases_against_an$'
 
 # Every change meets the fuzzers: 30 s each, side by side (fuzz.sh --forever
 # runs them for as long as one likes).
