@@ -116,11 +116,13 @@ def main():
                 if tool == "vorteno":
                     peaks.append(peak)
         firsts.append(first_phrase(vorteno))
+        times.setdefault(("", "start"), []).append(run([vorteno, "--version"])[0])
     # The long answer once: it takes seconds, and only its memory counts.
     peaks.append(run(long_answer)[1])
 
     median = {key: statistics.median(values) for key, values in times.items()}
     first = statistics.median(firsts)
+    start_only = median[("", "start")]
     peak = max(peaks) / 1024
     rows = []
     verdicts = []
@@ -133,8 +135,8 @@ def main():
                      f"{ours * 1e3:.1f} ms", f"{median[(text, 'an')] * 1e3:.1f} ms",
                      f"{median[(text, 'wordplay')] * 1e3:.1f} ms", f"{quotients['an']:.1f}x",
                      f"{quotients['wordplay']:.1f}x"])
-        verdicts.append((f"{shown}: at least 10x faster than an", f"{quotients['an']:.1f}x", quotients["an"] >= 10))
-        verdicts.append((f"{shown}: at least 5x faster than wordplay", f"{quotients['wordplay']:.1f}x",
+        verdicts.append((f"{shown}: at least 10x faster than an", f"{quotients['an']:.2f}x", quotients["an"] >= 10))
+        verdicts.append((f"{shown}: at least 5x faster than wordplay", f"{quotients['wordplay']:.2f}x",
                          quotients["wordplay"] >= 5))
     verdicts.append((f"the first phrase of `{LONGEST}` (24 letters) in a pipe within 50 ms", f"{first * 1e3:.1f} ms",
                      first <= 0.050))
@@ -146,6 +148,7 @@ def main():
     lines = "\n".join(f"- Target: {what}: {figure}, {'met' if met else 'MISSED'}." for what, figure, met in verdicts)
     print(table)
     print(lines)
+    print(f"(`vorteno --version` alone, the cost of starting the process: {start_only * 1e3:.1f} ms)")
     if arguments.record:
         details = [
             f"Medians of {arguments.runs} runs of each process (`--runs {arguments.runs}`), interleaved: each round "
@@ -156,6 +159,8 @@ def main():
             f"pipe, median of {arguments.runs}. The peak: the largest resident size of every vorteno run above and of "
             f"one that writes {arguments.long_answer:,} phrases of it (`--long-answer`).",
             "wordplay leaves out every entry with an accent or an apostrophe, hence fewer phrases.",
+            f"`vorteno --version` alone, the cost of starting the process: {start_only * 1e3:.1f} ms, in the same "
+            "rounds.",
         ]
         body = "\n\n".join([benchdoc.provenance(when, machine, details), table, lines])
         benchdoc.record(arguments.record, "phrases_vs_anagram_tools", body)
