@@ -53,7 +53,10 @@ bool SystemMenuEntry::nativeEventFilter(const QByteArray &eventType, void *messa
         return false;
     // Out of the menu's own loop first, as the menu's other commands are.
     QTimer::singleShot(0, m_window, m_action);
-    *result = 0;
+    // Qt passes no result for posted messages, and the system menu posts
+    // WM_SYSCOMMAND.
+    if (result)
+        *result = 0;
     return true;
 #else
     Q_UNUSED(eventType);
