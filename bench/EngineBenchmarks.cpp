@@ -12,17 +12,16 @@
 
 namespace {
 
-// A whole run as the window starts it, with a yield that does nothing. Like
-// the window, it builds the store on the memory of the previous run's.
-std::int32_t runEngine(const Workload &workload, RecycledMemory &recycled)
+// A whole run as the window starts it, with a yield that does nothing, and
+// its words handed over as the window's list takes them.
+std::int32_t runEngine(const Workload &workload)
 {
     RunState state;
     const bool excludes = workload.excludesDuplicates;
-    runPermutations(state, workload.characters(), {[excludes] { return excludes; }, [] { return true; }},
-                    std::move(recycled));
-    benchmark::DoNotOptimize(state.rsWords->word(0).data());
-    recycled.words = state.rsWords->takeWords();
-    recycled.index = state.rsWords->close();
+    runPermutations(state, workload.characters(), {[excludes] { return excludes; }, [] { return true; }});
+    const WordRecords words = state.rsWords->takeWords();
+    benchmark::DoNotOptimize(words[0].data());
+    state.rsWords->close();
     return state.lngFound;
 }
 
@@ -35,9 +34,8 @@ void checkFound(benchmark::State &state, std::int32_t found, std::int32_t expect
 void measureEngine(benchmark::State &state, const Workload &workload)
 {
     std::int32_t found = 0;
-    RecycledMemory recycled;
     for (auto _ : state)
-        found = runEngine(workload, recycled);
+        found = runEngine(workload);
     checkFound(state, found, workload.expectedFound());
 }
 
@@ -105,9 +103,8 @@ void EngineBenchmarks::registerAll()
 
 std::optional<double> EngineBenchmarks::secondsOfFirstRun(const Workload &workload)
 {
-    RecycledMemory fresh;
     const auto start = std::chrono::steady_clock::now();
-    const std::int32_t found = runEngine(workload, fresh);
+    const std::int32_t found = runEngine(workload);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     if (found != workload.expectedFound())
         return std::nullopt;
@@ -116,6 +113,5 @@ std::optional<double> EngineBenchmarks::secondsOfFirstRun(const Workload &worklo
 
 PeakMemory EngineBenchmarks::peakMemoryOfOneRun(const Workload &workload)
 {
-    RecycledMemory recycled;
-    return measurePeakMemory([&] { runEngine(workload, recycled); });
+    return measurePeakMemory([&] { runEngine(workload); });
 }

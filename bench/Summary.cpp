@@ -120,7 +120,7 @@ void Summary::print(const ResultCollector &results) const
                     megabytes(repeatedHeap(sliceName(workload))).c_str());
     }
     std::printf("  (peak heap and peak RSS: what the first run in a new window adds to the process's peak;\n"
-                "   2nd run: the heap a later run adds, on the memory of the one before; 1 MB = 10^6 bytes)\n");
+                "   2nd run: the heap a later run adds after Azzera; 1 MB = 10^6 bytes)\n");
 
     const Workload &eight = EngineWorkloads.front();
     const std::string windowRun = sliceName(WindowWorkloads.front());

@@ -16,7 +16,7 @@ std::string everyYieldName(const Workload &workload);
 
 void registerAll();
 // What the first run in a new window adds to the peak, and what a later one
-// adds, on the memory its predecessor left.
+// adds after Azzera, on the memory the list gave back.
 PeakMemory peakMemoryOfOneRun(const Workload &workload);
 PeakMemory peakMemoryOfRepeatedRun(const Workload &workload);
 // The time of the first run in a new window; empty when it showed a wrong count.

@@ -161,12 +161,13 @@ std::int32_t permutationCount(std::size_t n)
 }
 
 bool runPermutations(RunState &state, std::vector<std::u16string> characters, PermutationHooks hooks,
-                     RecycledMemory memory)
+                     WordStore store)
 {
     assert(!characters.empty() && characters.size() <= 8);
+    assert(store.isOpen() && store.recordCount() == 0);
     state.lngTotal = 0;
     state.lngFound = 0;
     state.strWord = std::move(characters);
-    state.rsWords = std::make_unique<WordStore>(std::move(memory.words), std::move(memory.index));
+    state.rsWords = std::make_unique<WordStore>(std::move(store));
     return Permutations(state, std::move(hooks)).run();
 }

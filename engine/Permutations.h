@@ -2,7 +2,6 @@
 #pragma once
 
 #include "RunState.h"
-#include "WordRecords.h"
 #include "WordStore.h"
 
 #include <cstddef>
@@ -24,20 +23,13 @@ struct PermutationHooks
     std::function<bool()> yield;
 };
 
-// The memory a closed store leaves, for the next run's store to fill again
-// without taking fresh pages.
-struct RecycledMemory
-{
-    WordRecords words;
-    WordStore::IndexMemory index;
-};
-
 // The one way into the engine. Sets the state as a run starts it (both
-// counters at 0, strWord to the characters, a new open store on the
-// recycled memory), then produces every arrangement of the positions, in
+// counters at 0, strWord to the characters, rsWords to the run's store: a
+// new one, or the empty one given, which its owner may have made with room
+// taken ahead), then produces every arrangement of the positions, in
 // lexicographic order of the position sequences, counting each complete
 // word in lngTotal and storing the ones the duplicate switch lets through.
 // Takes 1 to 8 characters. True when every permutation was produced, false
 // when a yield stopped the run.
 bool runPermutations(RunState &state, std::vector<std::u16string> characters, PermutationHooks hooks,
-                     RecycledMemory memory = {});
+                     WordStore store = {});

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -45,29 +43,10 @@ public:
     // True when the record holds exactly this word.
     bool holds(std::size_t record, std::u16string_view word) const
     {
-        return word.size() == m_width && equalUnits(m_units.get() + record * m_width, word.data(), m_width);
+        return (*this)[record] == word;
     }
 
 private:
-    // Only equality matters here, so bytes compare as well as units. Eight at
-    // a time, in moves of a fixed size that the compiler inlines: a call of
-    // memcmp costs more than comparing a short word.
-    static bool equalUnits(const char16_t *left, const char16_t *right, std::size_t units)
-    {
-        std::size_t bytes = units * sizeof(char16_t);
-        const char *a = reinterpret_cast<const char *>(left);
-        const char *b = reinterpret_cast<const char *>(right);
-        for (; bytes >= sizeof(std::uint64_t); a += sizeof(std::uint64_t), b += sizeof(std::uint64_t), bytes -= sizeof(std::uint64_t)) {
-            std::uint64_t x;
-            std::uint64_t y;
-            std::memcpy(&x, a, sizeof x);
-            std::memcpy(&y, b, sizeof y);
-            if (x != y)
-                return false;
-        }
-        return bytes == 0 || std::memcmp(a, b, bytes) == 0;
-    }
-
     void appendFirstOrGrow(std::u16string_view word);
     void growTo(std::size_t units);
 

@@ -39,20 +39,12 @@ std::uint64_t WordStore::hashScaleOf(std::size_t units)
     return scale;
 }
 
-WordStore::IndexMemory WordStore::indexMemoryFor(std::size_t words)
+WordStore WordStore::withRoomFor(std::size_t words, std::size_t unitsPerWord)
 {
-    // Filled, not only reserved, so that the pages are the process's.
-    IndexMemory memory(slotCountFor(words), EmptySlot);
-    memory.clear();
-    return memory;
-}
-
-WordStore::WordStore(WordRecords recycledWords, IndexMemory recycledIndex)
-    : m_words(std::move(recycledWords))
-    , m_slots(std::move(recycledIndex))
-{
-    m_words.clear();
-    m_slots.clear();
+    WordStore store;
+    store.reserve(words, unitsPerWord);
+    store.m_slots.assign(slotCountFor(words), EmptySlot);
+    return store;
 }
 
 void WordStore::reserve(std::size_t words, std::size_t unitsPerWord)
@@ -118,11 +110,10 @@ WordRecords WordStore::takeWords()
     return std::exchange(m_words, {});
 }
 
-WordStore::IndexMemory WordStore::close()
+void WordStore::close()
 {
     requireOpen();
     m_open = false;
-    m_slots.clear();
+    m_slots = {};
     m_indexedRecords = 0;
-    return std::exchange(m_slots, {});
 }

@@ -25,15 +25,9 @@ public:
     static std::uint64_t hashOf(std::u16string_view text);
     static std::uint64_t hashScaleOf(std::size_t units);
 
-    // The index's memory, handed from a closed store to the next one.
-    using IndexMemory = std::vector<std::uint16_t>;
-    // Memory for the index of a store of that many words, its pages taken now.
-    static IndexMemory indexMemoryFor(std::size_t words);
-
-    WordStore() = default;
-    // Empty and open, like a new store, on the memory of an earlier run's
-    // words and index: filling that capacity again takes no fresh pages.
-    explicit WordStore(WordRecords recycledWords, IndexMemory recycledIndex = {});
+    // A store with room for that many words and their index, its pages
+    // taken now: filling it takes no fresh memory.
+    static WordStore withRoomFor(std::size_t words, std::size_t unitsPerWord);
 
     // Room for a run's words, so that filling the store never reallocates.
     void reserve(std::size_t words, std::size_t unitsPerWord);
@@ -87,9 +81,8 @@ public:
 
     bool isOpen() const { return m_open; }
     // A closed store answers nothing, so its index goes at once rather than
-    // with the store: to the caller, emptied, for the next store, or freed
-    // with the value returned.
-    IndexMemory close();
+    // with the store.
+    void close();
 
 private:
     static constexpr std::uint16_t EmptySlot = 0;
@@ -138,6 +131,6 @@ private:
     // bits, so that the index of a whole run stays in the cache. It is
     // brought up to date by the first lookup after an append, so a run that
     // never looks a word up never hashes one.
-    mutable IndexMemory m_slots;
+    mutable std::vector<std::uint16_t> m_slots;
     mutable std::size_t m_indexedRecords = 0;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine against the standard library's order: every word, every
-// count, every yield, and a stop at any yield, run after run on the
-// memory the run before left.
+// count, every yield, and a stop at any yield, run after run in one state
+// as the window keeps it.
 #include "Permutations.h"
 #include "Require.h"
 
@@ -21,7 +21,7 @@
 namespace {
 
 constexpr std::size_t MaximumCharacters = 8;
-// Enough for memory recycled twice, from wider and from narrower words.
+// Enough for a run after wider and after narrower words.
 constexpr int RunsPerInput = 3;
 
 // Repeated letters make duplicates ("A" is there twice to make them
@@ -158,7 +158,7 @@ RunRequest consumeRequest(FuzzedDataProvider &input)
 }
 
 // Returns what the run should have left, for the run after it.
-Expected checkRun(RunState &state, const RunRequest &request, RecycledMemory memory, const Expected &before)
+Expected checkRun(RunState &state, const RunRequest &request, const Expected &before)
 {
     const std::size_t n = request.characters.size();
     const std::vector<std::int32_t> &trace = yieldTrace(n);
@@ -176,7 +176,7 @@ Expected checkRun(RunState &state, const RunRequest &request, RecycledMemory mem
             ++yields;
             return yields != request.stopAt;
         },
-    }, std::move(memory));
+    });
 
     require(state.strWord == request.characters, "strWord is not the characters");
     if (request.stopAt) {
@@ -209,7 +209,7 @@ Expected checkRun(RunState &state, const RunRequest &request, RecycledMemory mem
         require(distinct.size() == record, "a duplicate kept while excluding");
 
     // Whether kept or not, every word produced is in the store, and no
-    // other word, not one of the run before on the same memory either.
+    // other word, not one of the run before either.
     std::unordered_set<std::u16string_view> produced;
     for (std::size_t word = 0; word < producedCount; ++word) {
         require(state.rsWords->contains(expected.produced(word)), "a produced word the store does not find");
@@ -221,15 +221,15 @@ Expected checkRun(RunState &state, const RunRequest &request, RecycledMemory mem
     return expected;
 }
 
-// The read-back without a copy, then the memory for the next run.
-RecycledMemory recycle(RunState &state, const Expected &expected)
+// The read-back without a copy, as the window's list takes it.
+void takeWords(RunState &state, const Expected &expected)
 {
-    WordRecords words = state.rsWords->takeWords();
+    const WordRecords words = state.rsWords->takeWords();
     require(words.size() == expected.kept.size(), "takeWords handed over another count");
     for (std::size_t record = 0; record < words.size(); ++record)
         require(words[record] == expected.keptWord(record), "takeWords handed over another word");
     require(state.rsWords->recordCount() == 0, "a store not left empty by takeWords");
-    return RecycledMemory{std::move(words), state.rsWords->close()};
+    state.rsWords->close();
 }
 
 } // namespace
@@ -239,11 +239,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzedDataProvider input(data, size);
     // One state for every run, as the window keeps it.
     RunState state;
-    RecycledMemory memory;
     Expected last;
     for (int run = 0; run < RunsPerInput && (run == 0 || input.remaining_bytes() > 0); ++run) {
-        last = checkRun(state, consumeRequest(input), std::move(memory), last);
-        memory = recycle(state, last);
+        last = checkRun(state, consumeRequest(input), last);
+        takeWords(state, last);
     }
     return 0;
 }

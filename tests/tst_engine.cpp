@@ -35,8 +35,8 @@ private slots:
     void readsTheDuplicateSwitchForEveryWord();
     void storeComparesWordsExactly();
     void storeKeepsOrderAndDuplicatesAcrossGrowth();
-    void storeOnRecycledMemoryStartsEmpty_data();
-    void storeOnRecycledMemoryStartsEmpty();
+    void storeEmptiedByItsReadBackStartsOver_data();
+    void storeEmptiedByItsReadBackStartsOver();
     void closedStoreRefusesEveryUse_data();
     void closedStoreRefusesEveryUse();
     void fullStoreRefusesOneWordMore_data();
@@ -275,7 +275,7 @@ void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()
     QVERIFY(!store.isOpen());
 }
 
-void EngineTest::storeOnRecycledMemoryStartsEmpty_data()
+void EngineTest::storeEmptiedByItsReadBackStartsOver_data()
 {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
@@ -291,36 +291,36 @@ void EngineTest::storeOnRecycledMemoryStartsEmpty_data()
                                  << QStringList{"WXYZ", "ZYXW"};
 }
 
-// A run's store is built on the memory of the last one's words and index:
-// nothing of them may show through, neither in the lookup nor in the read-back.
-void EngineTest::storeOnRecycledMemoryStartsEmpty()
+// The read-back hands the words over and leaves the store open and empty:
+// nothing of them may show through, neither in the lookup nor in the next
+// read-back, whatever the width of the words that follow.
+void EngineTest::storeEmptiedByItsReadBackStartsOver()
 {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
     QFETCH(QStringList, kept);
 
-    WordStore first;
+    WordStore store;
     for (const QString &word : before)
-        first.appendIfAbsent(word.toStdU16String());
+        store.appendIfAbsent(word.toStdU16String());
 
-    WordRecords firstWords = first.takeWords();
-    WordStore second(std::move(firstWords), first.close());
-    QVERIFY(second.isOpen());
-    QCOMPARE(second.recordCount(), 0);
+    store.takeWords();
+    QVERIFY(store.isOpen());
+    QCOMPARE(store.recordCount(), 0);
     for (const QString &word : before)
-        QVERIFY(!second.contains(word.toStdU16String()));
-    second.append(after.front().toStdU16String());
+        QVERIFY(!store.contains(word.toStdU16String()));
+    store.append(after.front().toStdU16String());
     for (const QString &word : after.mid(1))
-        second.appendIfAbsent(word.toStdU16String());
+        store.appendIfAbsent(word.toStdU16String());
 
-    const WordRecords words = second.takeWords();
+    const WordRecords words = store.takeWords();
     QStringList readBack;
     for (std::size_t record = 0; record < words.size(); ++record)
         readBack << QString::fromStdU16String(std::u16string(words[record]));
     QCOMPARE(readBack, kept);
-    QVERIFY(second.isOpen());
-    QCOMPARE(second.recordCount(), 0);
-    QVERIFY(!second.contains(kept.front().toStdU16String()));
+    QVERIFY(store.isOpen());
+    QCOMPARE(store.recordCount(), 0);
+    QVERIFY(!store.contains(kept.front().toStdU16String()));
 }
 
 void EngineTest::closedStoreRefusesEveryUse_data()

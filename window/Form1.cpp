@@ -136,19 +136,18 @@ std::optional<std::vector<std::u16string>> Form1::acceptedText()
     return std::nullopt;
 }
 
-// Later runs reuse the memory of the words List1 shows and of the last
-// index; the first has none to reuse, and fresh pages cost it more than its
-// words do. Room for eight characters of one unit each, the run most texts
-// make, is taken up front, and so are ICU's character rules and the list's font.
+// Later runs take memory that the run before them gave back; the first
+// would take fresh pages, which cost it more than its words do, and load
+// what nothing has loaded yet. So the store of an eight-character run of
+// one unit each, the run most texts make, is made up front, and ICU's
+// character rules and the list's font are loaded.
 void Form1::prepareFirstRun()
 {
-    // A run already under way has taken its memory.
+    // A run already under way has its store.
     if (m_running)
         return;
-    constexpr std::size_t MostCharacters = 8;
-    const auto mostWords = static_cast<std::size_t>(permutationCount(MostCharacters));
-    m_words.reserveWords(mostWords, MostCharacters);
-    m_indexMemory = WordStore::indexMemoryFor(mostWords);
+    m_firstRunStore = WordStore::withRoomFor(static_cast<std::size_t>(permutationCount(AcceptedText::MaximumCharacters)),
+                                             AcceptedText::MaximumCharacters);
     prepareUserCharacters();
     // Nothing uses the list's font before its first word: loading it and
     // its shaper takes a text, and any will do.
@@ -172,14 +171,12 @@ bool Form1::generate(std::vector<std::u16string> characters)
 {
     m_sinceEvents.start();
     m_yieldsSinceClockReading = 0;
-    // On the memory of the words List1 showed and of the last run's index,
-    // so that a run takes no fresh pages.
     return runPermutations(m_run, std::move(characters),
                            {
                                [this] { return ui->chkDoublons->isChecked(); },
                                [this] { yieldToEvents(); return !m_unloaded; },
                            },
-                           {m_words.takeWords(), std::move(m_indexMemory)});
+                           std::exchange(m_firstRunStore, {}));
 }
 
 void Form1::endRun()
@@ -189,8 +186,8 @@ void Form1::endRun()
     ui->lblRésultat->setText(QStringLiteral("Remplissage liste"));
     ui->lblRésultat->repaint();
     ui->List1->hide();
-    m_words.setWords(m_run.rsWords->takeWords());
-    m_indexMemory = m_run.rsWords->close();
+    m_words.showWords(m_run.rsWords->takeWords());
+    m_run.rsWords->close();
     ui->List1->show();
     ShowFoundCount();
     QApplication::restoreOverrideCursor();

@@ -71,8 +71,8 @@ private:
 
     std::unique_ptr<Ui::Form1> ui;
     WordListModel m_words;
-    // Between runs, the memory of the last run's index, for the next one.
-    WordStore::IndexMemory m_indexMemory;
+    // Made when the window is idle before its first run, which takes it.
+    WordStore m_firstRunStore;
     WordListMenu *m_listMenu = nullptr;
     WindowDictionary m_dictionary;
     QTimer *Timer1;

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-void WordListModel::setWords(WordRecords words)
+void WordListModel::showWords(WordRecords words)
 {
     beginResetModel();
     m_words = std::move(words);
@@ -12,23 +12,7 @@ void WordListModel::setWords(WordRecords words)
 
 void WordListModel::clear()
 {
-    beginResetModel();
-    m_words.clear();
-    endResetModel();
-}
-
-WordRecords WordListModel::takeWords()
-{
-    beginResetModel();
-    WordRecords words = std::exchange(m_words, {});
-    endResetModel();
-    words.clear();
-    return words;
-}
-
-void WordListModel::reserveWords(std::size_t words, std::size_t unitsPerWord)
-{
-    m_words.reserve(words, unitsPerWord);
+    showWords({});
 }
 
 QModelIndex WordListModel::index(int row, int column, const QModelIndex &parent) const

@@ -5,23 +5,19 @@
 
 #include <QAbstractListModel>
 
-// The words of a run as List1 shows them. It takes over the buffer that
-// the run's store filled, so the words are held once; a QString is made only
-// for a row the view asks for, which with uniform item sizes is a screenful,
-// not 40,320 of them.
+// The words of a run as List1 shows them. It is handed the buffer that the
+// run's store filled, so the words are held once; a QString is made only for
+// a row the view asks for, which with uniform item sizes is a screenful, not
+// 40,320 of them.
 class WordListModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
 
     // Shows these words, in their order.
-    void setWords(WordRecords words);
-    // Shows nothing, and keeps the memory for takeWords().
+    void showWords(WordRecords words);
+    // Shows nothing, and lets the words go.
     void clear();
-    // The memory of the words shown until now; the list is left empty.
-    WordRecords takeWords();
-    // Room for that many words, taken now: what the list shows is unchanged.
-    void reserveWords(std::size_t words, std::size_t unitsPerWord);
 
     // The view asks for an index of every row when it lays the list out:
     // answered here without the base class's further virtual calls.
