@@ -19,10 +19,10 @@ std::int32_t runEngine(const Workload &workload)
     RunState state;
     const bool excludes = workload.excludesDuplicates;
     runPermutations(state, workload.characters(), {[excludes] { return excludes; }, [] { return true; }});
-    const WordRecords words = state.rsWords->takeWords();
+    const WordRecords words = state.store()->takeWords();
     benchmark::DoNotOptimize(words[0].data());
-    state.rsWords->close();
-    return state.lngFound;
+    state.store()->close();
+    return state.wordsStored();
 }
 
 void checkFound(benchmark::State &state, std::int32_t found, std::int32_t expected)

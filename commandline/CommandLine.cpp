@@ -163,16 +163,17 @@ QString helpText(const QCommandLineParser &parser)
         + text;
 }
 
-class Run
+// One call of the command line: where it writes, and what it does.
+class Invocation
 {
 public:
-    Run(std::FILE *out, std::FILE *errors)
+    Invocation(std::FILE *out, std::FILE *errors)
         : m_out(out)
         , m_errors(errors)
     {
     }
 
-    int run(int argc, char *argv[]);
+    int execute(int argc, char *argv[]);
 
 private:
     int refuse(const QString &message);
@@ -187,7 +188,7 @@ private:
     std::FILE *m_errors;
 };
 
-void Run::complain(const QString &message)
+void Invocation::complain(const QString &message)
 {
     LineWriter errors(m_errors);
     errors.writeText(Program + QStringLiteral(": ") + message + QLatin1Char('\n'));
@@ -195,13 +196,13 @@ void Run::complain(const QString &message)
 }
 
 // Every misuse ends with where to look, as other tools' do.
-int Run::refuse(const QString &message)
+int Invocation::refuse(const QString &message)
 {
     complain(message + QStringLiteral("\nPer l'aiuto: vorteno --help"));
     return CommandLine::BadUsage;
 }
 
-int Run::finishOutput(LineWriter &out, bool written)
+int Invocation::finishOutput(LineWriter &out, bool written)
 {
     if (written && out.finish())
         return CommandLine::Success;
@@ -217,29 +218,29 @@ int Run::finishOutput(LineWriter &out, bool written)
     return CommandLine::WriteFailed;
 }
 
-int Run::print(const QString &text)
+int Invocation::print(const QString &text)
 {
     LineWriter out(m_out);
     return finishOutput(out, out.writeText(text));
 }
 
 // The whole word's as the window lists them, then the shorter ones.
-int Run::printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest,
+int Invocation::printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest,
                            bool excludeDuplicates)
 {
-    RunState run;
-    runPermutations(run, characters, {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
+    RunState permutations;
+    runPermutations(permutations, characters, {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
 
     LineWriter out(m_out);
     bool written = true;
     const auto write = [&](std::u16string_view word) { written = written && out.writeLine(word); };
-    run.rsWords->forEachWord(write);
+    permutations.store()->forEachWord(write);
     for (std::size_t length = characters.size() - 1; length >= shortest && length > 0 && written; --length)
         forEachShorterArrangement(characters, length, excludeDuplicates, write);
     return finishOutput(out, written);
 }
 
-int Run::printWords(const std::vector<std::u16string> &characters, std::size_t shortest,
+int Invocation::printWords(const std::vector<std::u16string> &characters, std::size_t shortest,
                     const QString &dictionaryPath)
 {
     QString failure;
@@ -283,7 +284,7 @@ QString phraseRefusal(const PhraseText &text, const QString &what)
     return {};
 }
 
-int Run::printPhrases(const QCommandLineParser &parser, const Options &options)
+int Invocation::printPhrases(const QCommandLineParser &parser, const Options &options)
 {
     if (parser.isSet(options.list) || parser.isSet(options.words) || parser.isSet(options.duplicates))
         return refuse(QStringLiteral("--frasi non va con --elenco, --parole o --doppioni"));
@@ -336,7 +337,7 @@ int Run::printPhrases(const QCommandLineParser &parser, const Options &options)
     return finishOutput(out, writePhrases(search, out));
 }
 
-int Run::run(int argc, char *argv[])
+int Invocation::execute(int argc, char *argv[])
 {
 #ifdef SIGPIPE
     // A reader that goes away is seen at the write, not as a sudden death.
@@ -424,5 +425,5 @@ bool CommandLine::isWanted(const QStringList &arguments)
 
 int CommandLine::run(int argc, char *argv[], std::FILE *out, std::FILE *errors)
 {
-    return Run(out, errors).run(argc, argv);
+    return Invocation(out, errors).execute(argc, argv);
 }

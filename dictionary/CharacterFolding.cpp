@@ -34,10 +34,10 @@ FoldedCharacter foldCharacter(std::u16string_view character)
             bare.append(c);
         i += U16_LENGTH(c);
     }
-    const icu::UnicodeString blind = composed->normalize(bare, status);
+    const icu::UnicodeString withoutAccents = composed->normalize(bare, status);
     if (U_FAILURE(status))
         return {std::u16string(character), std::u16string(character)};
-    return {toStd(exact), toStd(blind)};
+    return {toStd(exact), toStd(withoutAccents)};
 }
 
 bool startsWithCapital(std::u16string_view text)

@@ -10,7 +10,7 @@ struct FoldedCharacter
     // Full case folding, composed: "À" and "à" are the same, "a" is not.
     std::u16string exact;
     // The same without its accents: "à" and "a" are the same.
-    std::u16string blind;
+    std::u16string withoutAccents;
 };
 
 FoldedCharacter foldCharacter(std::u16string_view character);

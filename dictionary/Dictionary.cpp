@@ -88,10 +88,10 @@ class ArrangementSearch
 {
 public:
     ArrangementSearch(const std::vector<std::u16string> &characters, const std::vector<FoldedCharacter> &text,
-                      const std::vector<bool> &wild)
+                      const std::vector<bool> &blanks)
         : m_characters(characters)
         , m_text(text)
-        , m_wild(wild)
+        , m_blanks(blanks)
     {
     }
 
@@ -131,17 +131,18 @@ private:
             if ((used & (1u << i)) || standsForAnEarlier(i, used))
                 continue;
             // A blank stands for a letter, not for an apostrophe.
-            const bool fits = m_wild[i] ? !wanted.blind.empty() && wanted.blind != u"'" : m_text[i].blind == wanted.blind;
+            const bool fits = m_blanks[i] ? !wanted.withoutAccents.empty() && wanted.withoutAccents != u"'"
+                                          : m_text[i].withoutAccents == wanted.withoutAccents;
             if (!fits)
                 continue;
             m_positions[place] = static_cast<std::uint8_t>(i);
-            search(place + 1, used | (1u << i), exact && (m_wild[i] || m_text[i].exact == wanted.exact));
+            search(place + 1, used | (1u << i), exact && (m_blanks[i] || m_text[i].exact == wanted.exact));
         }
     }
 
     const std::vector<std::u16string> &m_characters;
     const std::vector<FoldedCharacter> &m_text;
-    const std::vector<bool> &m_wild;
+    const std::vector<bool> &m_blanks;
     const std::vector<FoldedCharacter> *m_entry = nullptr;
     std::vector<std::uint8_t> m_positions;
     std::vector<Found> m_found;
@@ -262,22 +263,22 @@ std::vector<Dictionary::Word> Dictionary::wordsAmong(const Query &query) const
     const std::size_t n = characters.size();
     const std::size_t shortest = query.shortest == 0 ? n : std::min(query.shortest, n);
     std::vector<FoldedCharacter> text;
-    std::vector<bool> wild;
+    std::vector<bool> blanks;
     Letters known;
     std::size_t wildcards = 0;
     for (const std::u16string &character : characters) {
-        const bool isWild = query.wildcards && character == u"?";
-        wild.push_back(isWild);
+        const bool isBlank = query.wildcards && character == u"?";
+        blanks.push_back(isBlank);
         text.push_back(foldCharacter(character));
-        if (isWild) {
+        if (isBlank) {
             ++wildcards;
             continue;
         }
         // Characters that are no letter (a digit, an emoji) are no part of
         // the counted entries; they still rule out the full-length ones.
-        const std::u16string &blind = text.back().blind;
-        if (blind.size() == 1) {
-            if (const std::optional<unsigned> symbol = symbolOf(blind.front()))
+        const std::u16string &withoutAccents = text.back().withoutAccents;
+        if (withoutAccents.size() == 1) {
+            if (const std::optional<unsigned> symbol = symbolOf(withoutAccents.front()))
                 known.add(*symbol);
         }
     }
@@ -315,10 +316,10 @@ std::vector<Dictionary::Word> Dictionary::wordsAmong(const Query &query) const
     {
         std::vector<std::uint8_t> positions;
         std::vector<Spelling> exact;
-        std::vector<Spelling> blind;
+        std::vector<Spelling> withoutAccents;
     };
     std::map<std::u16string, Found> found;
-    ArrangementSearch search(characters, text, wild);
+    ArrangementSearch search(characters, text, blanks);
     for (const std::uint32_t e : candidates) {
         const std::u16string spelling = textOf(m_entries[e]);
         const std::vector<FoldedCharacter> entry = foldedCharactersOf(spelling);
@@ -330,9 +331,10 @@ std::vector<Dictionary::Word> Dictionary::wordsAmong(const Query &query) const
                 word += characters[position];
             Found &f = found[word];
             f.positions = arrangement.positions;
-            std::vector<Spelling> &spellings = arrangement.exact ? f.exact : f.blind;
-            const bool seen = std::any_of(f.exact.begin(), f.exact.end(), [&](const Spelling &s) { return s.text == spelling; })
-                || std::any_of(f.blind.begin(), f.blind.end(), [&](const Spelling &s) { return s.text == spelling; });
+            std::vector<Spelling> &spellings = arrangement.exact ? f.exact : f.withoutAccents;
+            const auto isThisSpelling = [&](const Spelling &s) { return s.text == spelling; };
+            const bool seen = std::any_of(f.exact.begin(), f.exact.end(), isThisSpelling)
+                || std::any_of(f.withoutAccents.begin(), f.withoutAccents.end(), isThisSpelling);
             if (!seen)
                 spellings.push_back({spelling, arrangement.exact, startsWithCapital(spelling)});
         }
@@ -352,7 +354,7 @@ std::vector<Dictionary::Word> Dictionary::wordsAmong(const Query &query) const
     std::vector<std::u16string> shown;
     for (const auto &[word, f] : ordered) {
         Word w{*word, {}};
-        for (std::vector<Spelling> *spellings : {&f->exact, &f->blind}) {
+        for (std::vector<Spelling> *spellings : {&f->exact, &f->withoutAccents}) {
             for (Spelling &spelling : *spellings) {
                 if (std::find(shown.begin(), shown.end(), spelling.text) != shown.end())
                     continue;

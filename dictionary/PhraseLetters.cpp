@@ -28,9 +28,9 @@ bool isIgnored(char16_t c)
 
 // Adds the letters of one folded character; false where it holds anything
 // else.
-bool addFolded(std::u16string_view blind, FoldedLetters &letters)
+bool addFolded(std::u16string_view withoutAccents, FoldedLetters &letters)
 {
-    for (const char16_t c : blind) {
+    for (const char16_t c : withoutAccents) {
         if (c >= u'a' && c <= u'z')
             letters.add(c - u'a');
         else if (!isIgnored(c))
@@ -45,7 +45,7 @@ const std::vector<std::u16string> &foldedLatin1()
     static const std::vector<std::u16string> table = [] {
         std::vector<std::u16string> folded;
         for (char16_t unit = 0; unit < 0x100; ++unit)
-            folded.push_back(foldCharacter(std::u16string_view(&unit, 1)).blind);
+            folded.push_back(foldCharacter(std::u16string_view(&unit, 1)).withoutAccents);
         return folded;
     }();
     return table;
@@ -98,8 +98,8 @@ PhraseText readPhraseText(const QString &text)
 {
     PhraseText read;
     for (const std::u16string &character : userCharacters(text)) {
-        const std::u16string blind = foldCharacter(character).blind;
-        if (!addFolded(blind, read.letters)) {
+        const std::u16string withoutAccents = foldCharacter(character).withoutAccents;
+        if (!addFolded(withoutAccents, read.letters)) {
             read.refusal = PhraseText::Refusal::NotALetter;
             read.notALetter = QStringView(character).toUcs4().value(0);
             return read;
@@ -127,7 +127,7 @@ std::optional<FoldedLetters> entryLetters(std::u16string_view entry)
         }
     } else {
         for (const std::u16string &character : userCharacters(QString::fromStdU16String(std::u16string(entry)))) {
-            if (!addFolded(foldCharacter(character).blind, letters) || letters.counts.count > PhraseLetters::MostLetters)
+            if (!addFolded(foldCharacter(character).withoutAccents, letters) || letters.counts.count > PhraseLetters::MostLetters)
                 return std::nullopt;
         }
     }

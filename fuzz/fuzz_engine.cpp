@@ -49,9 +49,9 @@ struct RunRequest
     bool excludesAt(std::int32_t word) const { return (switchBits >> (word % 64)) & 1u; }
 };
 
-// lngTotal at each yield of a run of n characters: a call on a prefix of
-// `length` characters makes one call, or one word, per free position, and
-// yields after them.
+// The words produced by each yield of a run of n characters: a call on a
+// prefix of `length` characters makes one call, or one word, per free
+// position, and yields after them.
 void traceYields(std::size_t n, std::size_t length, std::int32_t &words, std::vector<std::int32_t> &trace)
 {
     for (std::size_t free = 0; free < n - length; ++free) {
@@ -170,36 +170,36 @@ Expected checkRun(RunState &state, const RunRequest &request, const Expected &be
         [&] { return request.excludesAt(reads++); },
         [&] {
             require(static_cast<std::size_t>(yields) < trace.size(), "more yields than calls");
-            require(state.lngTotal == trace[static_cast<std::size_t>(yields)], "lngTotal at a yield");
-            require(state.lngFound == expected.keptAfter[static_cast<std::size_t>(state.lngTotal)],
-                    "lngFound at a yield");
+            require(state.wordsProduced() == trace[static_cast<std::size_t>(yields)], "words produced at a yield");
+            require(state.wordsStored() == expected.keptAfter[static_cast<std::size_t>(state.wordsProduced())],
+                    "words stored at a yield");
             ++yields;
             return yields != request.stopAt;
         },
     });
 
-    require(state.strWord == request.characters, "strWord is not the characters");
+    require(state.characters() == request.characters, "the run's characters are not the text");
     if (request.stopAt) {
         require(!finished, "a stopped run said it finished");
         require(yields == *request.stopAt, "yields after the one that stopped the run");
-        require(state.lngTotal == trace[static_cast<std::size_t>(yields - 1)], "lngTotal of a stopped run");
+        require(state.wordsProduced() == trace[static_cast<std::size_t>(yields - 1)], "words produced by a stopped run");
     } else {
         require(finished, "a run that nothing stopped said it stopped");
         require(static_cast<std::size_t>(yields) == trace.size(), "not one yield per call");
-        require(state.lngTotal == permutationCount(n), "lngTotal is not n!");
-        require(static_cast<std::size_t>(state.lngTotal) == expected.keptAfter.size() - 1, "n! is not n!");
+        require(state.wordsProduced() == permutationCount(n), "words produced are not n!");
+        require(static_cast<std::size_t>(state.wordsProduced()) == expected.keptAfter.size() - 1, "n! is not n!");
     }
-    require(reads == state.lngTotal, "the switch not read once per word");
+    require(reads == state.wordsProduced(), "the switch not read once per word");
 
-    const auto producedCount = static_cast<std::size_t>(state.lngTotal);
+    const auto producedCount = static_cast<std::size_t>(state.wordsProduced());
     // What a stopped run stored is the prefix of what it would have.
     expected.kept.resize(static_cast<std::size_t>(expected.keptAfter[producedCount]));
-    require(state.lngFound == static_cast<std::int32_t>(expected.kept.size()), "lngFound");
-    require(state.rsWords->recordCount() == state.lngFound, "lngFound is not the stored count");
+    require(state.wordsStored() == static_cast<std::int32_t>(expected.kept.size()), "words stored");
+    require(state.store()->recordCount() == state.wordsStored(), "words stored are not the store's count");
     // Views of the store's own buffer, which lookups leave as it is.
     std::unordered_set<std::u16string_view> distinct;
     std::size_t record = 0;
-    state.rsWords->forEachWord([&](std::u16string_view word) {
+    state.store()->forEachWord([&](std::u16string_view word) {
         require(record < expected.kept.size() && word == expected.keptWord(record), "a stored word out of order");
         distinct.insert(word);
         ++record;
@@ -212,11 +212,11 @@ Expected checkRun(RunState &state, const RunRequest &request, const Expected &be
     // other word, not one of the run before either.
     std::unordered_set<std::u16string_view> produced;
     for (std::size_t word = 0; word < producedCount; ++word) {
-        require(state.rsWords->contains(expected.produced(word)), "a produced word the store does not find");
+        require(state.store()->contains(expected.produced(word)), "a produced word the store does not find");
         produced.insert(expected.produced(word));
     }
     for (std::size_t word = 0; word < before.kept.size(); ++word)
-        require(produced.contains(before.keptWord(word)) || !state.rsWords->contains(before.keptWord(word)),
+        require(produced.contains(before.keptWord(word)) || !state.store()->contains(before.keptWord(word)),
                 "the run before shows through");
     return expected;
 }
@@ -224,12 +224,12 @@ Expected checkRun(RunState &state, const RunRequest &request, const Expected &be
 // The read-back without a copy, as the window's list takes it.
 void takeWords(RunState &state, const Expected &expected)
 {
-    const WordRecords words = state.rsWords->takeWords();
+    const WordRecords words = state.store()->takeWords();
     require(words.size() == expected.kept.size(), "takeWords handed over another count");
     for (std::size_t record = 0; record < words.size(); ++record)
         require(words[record] == expected.keptWord(record), "takeWords handed over another word");
-    require(state.rsWords->recordCount() == 0, "a store not left empty by takeWords");
-    state.rsWords->close();
+    require(state.store()->recordCount() == 0, "a store not left empty by takeWords");
+    state.store()->close();
 }
 
 } // namespace

@@ -44,11 +44,11 @@ struct EngineRun
             [exclude] { return exclude; },
             [&] { ++run.yields; return yield ? yield(run.yields) : true; },
         });
-        state.rsWords->forEachWord([&](std::u16string_view w) {
+        state.store()->forEachWord([&](std::u16string_view w) {
             run.words << QString::fromUtf16(w.data(), static_cast<qsizetype>(w.size()));
         });
-        run.found = state.lngFound;
-        run.total = state.lngTotal;
+        run.found = state.wordsStored();
+        run.total = state.wordsProduced();
         return run;
     }
 

@@ -85,8 +85,8 @@ void ComputeTest::rejectsEmptyAndOverlongText()
     QCOMPARE(ui->listed(), (QStringList{"AAB", "ABA", "BAA"}));
     QCOMPARE(ui->lblPermuts->text(), QString("Numero di Vorteno = 6"));
     QCOMPARE(ui->lblRésultat->text(), QString("Trovate : 3 / 6"));
-    QCOMPARE(form->runState().lngTotal, 6);
-    QCOMPARE(form->runState().lngFound, 3);
+    QCOMPARE(form->runState().wordsProduced(), 6);
+    QCOMPARE(form->runState().wordsStored(), 3);
 }
 
 void ComputeTest::listsEveryPermutation_data()
@@ -131,7 +131,7 @@ void ComputeTest::listsEveryPermutation()
     QVERIFY(ui->Command1->isEnabled());
     QVERIFY(ui->chkDoublons->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    QVERIFY(!form->runState().rsWords->isOpen()); // closed, still held until the next run
+    QVERIFY(!form->runState().store()->isOpen()); // closed, still held until the next run
 }
 
 void ComputeTest::startsEverySecondRunFromZero_data()
@@ -164,8 +164,8 @@ void ComputeTest::startsEverySecondRunFromZero()
     const QStringList expected = EngineRun::oracle(userCharacters(text), exclude);
     QCOMPARE(ui->listed(), expected);
     QCOMPARE(ui->lblRésultat->text(), found);
-    QCOMPARE(form->runState().lngTotal, permutationCount(userCharacters(text).size()));
-    QCOMPARE(form->runState().lngFound, expected.size());
+    QCOMPARE(form->runState().wordsProduced(), permutationCount(userCharacters(text).size()));
+    QCOMPARE(form->runState().wordsStored(), expected.size());
 }
 
 // At every yield, what the window showed then.

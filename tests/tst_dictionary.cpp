@@ -144,7 +144,7 @@ void DictionaryTest::agreesWithEveryArrangementChecked()
         if (!entry.isEmpty() && !entry.contains(QChar::ReplacementCharacter))
             entries << entry;
     }
-    const auto blind = [](const QString &s) {
+    const auto withoutAccents = [](const QString &s) {
         QString bare;
         for (QChar c : s.toCaseFolded().normalized(QString::NormalizationForm_D)) {
             if (c.category() != QChar::Mark_NonSpacing)
@@ -160,7 +160,7 @@ void DictionaryTest::agreesWithEveryArrangementChecked()
             if (entry.toCaseFolded().normalized(QString::NormalizationForm_C)
                 == arrangement.toCaseFolded().normalized(QString::NormalizationForm_C))
                 exact << entry;
-            else if (blind(entry) == blind(arrangement))
+            else if (withoutAccents(entry) == withoutAccents(arrangement))
                 accentBlind << "~" + entry;
         }
         if (!exact.isEmpty() || !accentBlind.isEmpty())

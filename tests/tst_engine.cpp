@@ -180,11 +180,11 @@ void EngineTest::yieldsOncePerCallAfterItsChildren()
     RunState state;
     std::vector<std::int32_t> trace;
     QVERIFY(runPermutations(state, EngineRun::characters(QString("ABCDEFGH").left(n)),
-                            {[] { return true; }, [&] { trace.push_back(state.lngTotal); return true; }}));
+                            {[] { return true; }, [&] { trace.push_back(state.wordsProduced()); return true; }}));
 
     QCOMPARE(int(trace.size()), calls);
     QVERIFY(trace == expected);
-    QCOMPARE(state.lngTotal, permutationCount(n));
+    QCOMPARE(state.wordsProduced(), permutationCount(n));
     QCOMPARE(trace.front(), 1); // the first yield follows the first word
 }
 

@@ -51,7 +51,7 @@ void Form1Test::opensInItsInitialState()
     QCOMPARE(ui->lblPermuts->text(), QString());
     QCOMPARE(ui->lblRésultat->text(), QString());
     QCOMPARE(ui->Label1->text(), QString("Quendral"));
-    QVERIFY(form->runState().rsWords == nullptr);
+    QVERIFY(form->runState().store() == nullptr);
     for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(control->isEnabled() && control->isVisible(), qPrintable(control->objectName()));
 

@@ -64,7 +64,7 @@ void HandlersTest::clearsTheResultsWhenTheSwitchChanges()
     QCOMPARE(ui->lblPermuts->text(), QString());
     QCOMPARE(ui->lblRésultat->text(), QString());
     QCOMPARE(ui->txtString->text(), QString("ROMA"));
-    QCOMPARE(form->runState().lngFound, 24); // the counts just stop being shown
+    QCOMPARE(form->runState().wordsStored(), 24); // the counts just stop being shown
 
     QTest::mouseClick(ui->chkDoublons, Qt::LeftButton);
     QCOMPARE(ui->lblRésultat->text(), QString());
@@ -123,11 +123,11 @@ void HandlersTest::unloadsOnEveryWayOfClosing()
 
     if (afterARun) {
         compute("ROMA", true);
-        QVERIFY(form->runState().rsWords != nullptr);
+        QVERIFY(form->runState().store() != nullptr);
     }
     closeBy(how);
     QTRY_VERIFY(!form->isVisible());
-    QVERIFY(form->runState().rsWords == nullptr);
+    QVERIFY(form->runState().store() == nullptr);
     // The list keeps words of its own, not views into the released store.
     QCOMPARE(ui->listed().size(), afterARun ? 24 : 0);
 
@@ -216,15 +216,15 @@ void HandlersTest::stopsARunWhenTheWindowCloses()
     form->atYield = [&](int yield) {
         if (yield == atYield) {
             closeBy(how);
-            totalAtClose = form->runState().lngTotal;
+            totalAtClose = form->runState().wordsProduced();
         }
     };
     compute("ABCDEFGH", true);
 
     QVERIFY(!form->isVisible());
     QCOMPARE(form->yields, atYield); // not one yield after the close
-    QVERIFY(form->runState().rsWords == nullptr);
-    QCOMPARE(form->runState().lngTotal, totalAtClose); // nothing more produced
+    QVERIFY(form->runState().store() == nullptr);
+    QCOMPARE(form->runState().wordsProduced(), totalAtClose); // nothing more produced
     QCOMPARE(ui->List1->model()->rowCount(), 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(ui->lblRésultat->text() != "Remplissage liste");

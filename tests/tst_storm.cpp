@@ -50,9 +50,9 @@ int yieldsFor(int n)
 // What a tick must show for the counts of this moment.
 QString foundText(const RunState &state, bool exclude)
 {
-    QString text = "Trovate : " + QString::number(state.lngFound);
+    QString text = "Trovate : " + QString::number(state.wordsStored());
     if (exclude)
-        text += " / " + QString::number(state.lngTotal);
+        text += " / " + QString::number(state.wordsProduced());
     return text;
 }
 
@@ -86,11 +86,11 @@ struct Storm
         const RunState &state = form.runState();
         if (ui.lblRésultat->text() != foundText(state, exclude))
             failures << "tick showed " + ui.lblRésultat->text() + ", counts were " + foundText(state, exclude);
-        if (state.lngFound < lastTickFound || state.lngTotal < lastTickTotal || state.lngFound > state.lngTotal)
+        if (state.wordsStored() < lastTickFound || state.wordsProduced() < lastTickTotal || state.wordsStored() > state.wordsProduced())
             failures << "counts went from " + QString("%1/%2").arg(lastTickFound).arg(lastTickTotal)
                             + " to " + foundText(state, true);
-        lastTickFound = state.lngFound;
-        lastTickTotal = state.lngTotal;
+        lastTickFound = state.wordsStored();
+        lastTickTotal = state.wordsProduced();
     }
 
     void inject(int yield, bool mayClose)
@@ -176,7 +176,7 @@ void StormTest::survivesEventsAtAnyYield()
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         if (storm.closed) {
             QVERIFY2(form->yields == storm.closedAtYield, qPrintable(where));
-            QVERIFY2(form->runState().rsWords == nullptr, qPrintable(where));
+            QVERIFY2(form->runState().store() == nullptr, qPrintable(where));
             QVERIFY2(!form->isVisible(), qPrintable(where));
             form = std::make_unique<SteppedForm>();
             form->show();
@@ -187,8 +187,8 @@ void StormTest::survivesEventsAtAnyYield()
         QVERIFY2(form->yields == yields, qPrintable(where));
         QVERIFY2(Controls(*form).listed() == expected, qPrintable(where));
         QCOMPARE(storm.ui.lblRésultat->text(), foundText(form->runState(), storm.exclude));
-        QCOMPARE(form->runState().lngTotal, permutationCount(n));
-        QCOMPARE(form->runState().lngFound, expected.size());
+        QCOMPARE(form->runState().wordsProduced(), permutationCount(n));
+        QCOMPARE(form->runState().wordsStored(), expected.size());
         QVERIFY(storm.ui.Command1->isEnabled() && storm.ui.chkDoublons->isEnabled());
         const QString permutations = storm.ui.lblPermuts->text();
         QVERIFY2(permutations.isEmpty() || permutations == "Numero di Vorteno = " + QString::number(permutationCount(n)),
