@@ -2,7 +2,7 @@
 #include "ListMenuBenchmarks.h"
 
 #include "Form1.h"
-#include "WordListMenu.h"
+#include "TextSaver.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -37,7 +37,7 @@ public:
     }
 
     QAction *entry(const char *name) const { return m_window.findChild<QAction *>(QString::fromLatin1(name)); }
-    WordListMenu *menu() const { return m_window.findChild<WordListMenu *>(); }
+    TextSaver *saver() const { return m_window.findChild<TextSaver *>(); }
 
 private:
     Form1 m_window;
@@ -71,7 +71,7 @@ void save(benchmark::State &state)
     FilledWindow window;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ABCDEFGH.txt"));
-    window.menu()->setSavePathChooser([path](QWidget *, const QString &) { return path; });
+    window.saver()->setPathChooser([path](QWidget *, const QString &) { return path; });
     measure(state, window.entry("actionSalvaElenco"), [path] {
         const qint64 size = QFileInfo(path).size();
         return size == ListBytes ? std::string() : "the file holds " + std::to_string(size) + " bytes";

@@ -2,7 +2,7 @@
 #include "DictionaryDialog.h"
 #include "DictionaryFile.h"
 #include "FormFixture.h"
-#include "WordListMenu.h"
+#include "TextSaver.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -49,7 +49,6 @@ private slots:
 
 private:
     QAction *entry(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
-    WordListMenu *listMenu() const { return form->findChild<WordListMenu *>(); }
     // Opens the dialog through the list's menu and hands it to act, once it
     // is the active window, as a user sees it before typing; act must close
     // it. A dialog left open is closed after five seconds, and the test fails.
@@ -316,7 +315,7 @@ void DictionaryDialogTest::copiesAndSavesTheSpellings()
     const QString path = m_folder.filePath("parole.txt");
     QString suggestedPath;
     QWidget *saveDialogParent = nullptr;
-    listMenu()->setSavePathChooser([&](QWidget *parent, const QString &suggestion) {
+    form->findChild<TextSaver *>()->setPathChooser([&](QWidget *parent, const QString &suggestion) {
         saveDialogParent = parent;
         suggestedPath = suggestion;
         return path;

@@ -2,6 +2,7 @@
 #include "EngineRun.h"
 #include "FormFixture.h"
 #include "OrdinaryUser.h"
+#include "TextSaver.h"
 #include "WordListMenu.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ void ListMenuTest::selectRow(int row)
 
 void ListMenuTest::answerSaveWith(const QString &path)
 {
-    listMenu()->setSavePathChooser([this, path](QWidget *, const QString &) {
+    form->findChild<TextSaver *>()->setPathChooser([this, path](QWidget *, const QString &) {
         ++m_saveQuestions;
         return path;
     });

@@ -3,7 +3,7 @@
 #include "DictionaryFile.h"
 #include "FormFixture.h"
 #include "PhrasesPage.h"
-#include "WordListMenu.h"
+#include "TextSaver.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -48,7 +48,6 @@ private slots:
     void hasNoPageWithoutADictionary();
 
 private:
-    WordListMenu *listMenu() const { return form->findChild<WordListMenu *>(); }
     // Opens the dictionary's window on the Frasi page, by Alt+F, and hands
     // the page to act, which must close the window.
     bool openPhrases(const std::function<void(DictionaryDialog &, PhrasesPage &)> &act);
@@ -294,7 +293,7 @@ void PhrasesPageTest::copiesAndSavesThePhrases()
     const QString path = m_folder.filePath("frasi.txt");
     QString suggested;
     QWidget *saveDialogParent = nullptr;
-    listMenu()->setSavePathChooser([&](QWidget *parent, const QString &suggestion) {
+    form->findChild<TextSaver *>()->setPathChooser([&](QWidget *parent, const QString &suggestion) {
         saveDialogParent = parent;
         suggested = QFileInfo(suggestion).fileName();
         return path;

@@ -27,6 +27,13 @@ const icu::BreakIterator &characterRules()
     return *rules;
 }
 
+char32_t firstCodePoint(const std::u16string &character)
+{
+    if (character.size() > 1 && QChar::isHighSurrogate(character[0]) && QChar::isLowSurrogate(character[1]))
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character.empty() ? 0 : character[0];
+}
+
 } // namespace
 
 void prepareUserCharacters()
@@ -51,4 +58,13 @@ std::vector<std::u16string> userCharacters(const QString &text)
         start = end;
     }
     return characters;
+}
+
+bool hasLetter(const std::vector<std::u16string> &characters)
+{
+    for (const std::u16string &character : characters) {
+        if (QChar::isLetter(firstCodePoint(character)))
+            return true;
+    }
+    return false;
 }

@@ -12,3 +12,7 @@ std::vector<std::u16string> userCharacters(const QString &text);
 
 // Loads what the split needs, so that the first split costs no more than the next.
 void prepareUserCharacters();
+
+// True when some character starts with a letter: a text of digits and signs
+// alone can be no word of a dictionary.
+bool hasLetter(const std::vector<std::u16string> &characters);

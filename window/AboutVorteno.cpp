@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutVorteno.h"
 
-#include "LibraryVersions.h"
-
 #include <QMessageBox>
 #include <QtGlobal>
+
+#include <unicode/uversion.h>
+
+namespace {
+
+// The ICU the program runs with, "72.1": a static build carries its own.
+QString icuVersion()
+{
+    UVersionInfo version;
+    u_getVersion(version);
+    char text[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(version, text);
+    return QString::fromLatin1(text);
+}
+
+} // namespace
 
 QString aboutVortenoText()
 {

@@ -5,7 +5,7 @@
 #include "DictionaryWordsText.h"
 #include "PhrasesPage.h"
 #include "SuggestedFileName.h"
-#include "WordListMenu.h"
+#include "TextSaver.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,11 +17,11 @@ const QString NoDictionary = QStringLiteral("Nessun dizionario: installa il pacc
 
 } // namespace
 
-DictionaryDialog::DictionaryDialog(WordListMenu *listMenu, QWidget *parent)
+DictionaryDialog::DictionaryDialog(TextSaver *saver, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::DictionaryDialog>())
-    , m_listMenu(listMenu)
-    , m_phrases(new PhrasesPage(listMenu, this))
+    , m_saver(saver)
+    , m_phrases(new PhrasesPage(saver, this))
 {
     ui->setupUi(this);
     ui->pages->addTab(m_phrases, QStringLiteral("&Frasi"));
@@ -85,6 +85,6 @@ void DictionaryDialog::copySpellings()
 
 void DictionaryDialog::saveSpellings()
 {
-    m_listMenu->saveText(this, suggestedFileName(m_text + QStringLiteral("-parole")),
-                         [this] { return dictionarySpellingLines(m_words); });
+    m_saver->save(this, suggestedFileName(m_text + QStringLiteral("-parole")),
+                  [this] { return dictionarySpellingLines(m_words); });
 }

@@ -14,7 +14,7 @@ class DictionaryDialog;
 
 class DictionaryFile;
 class PhrasesPage;
-class WordListMenu;
+class TextSaver;
 
 // Which of the list's words are words of the dictionary, with the
 // dictionary's spellings; they can be copied and saved as the list can.
@@ -23,8 +23,8 @@ class DictionaryDialog : public QDialog
     Q_OBJECT
 
 public:
-    // Saves through the list's menu, the way the list itself is saved.
-    DictionaryDialog(WordListMenu *listMenu, QWidget *parent);
+    // Saves through the saver, the way the list itself is saved.
+    DictionaryDialog(TextSaver *saver, QWidget *parent);
     ~DictionaryDialog() override;
 
     // The words found among the listed ones (listed of them, made of text).
@@ -40,7 +40,7 @@ private:
     void saveSpellings();
 
     std::unique_ptr<Ui::DictionaryDialog> ui;
-    WordListMenu *m_listMenu;
+    TextSaver *m_saver;
     PhrasesPage *m_phrases;
     std::vector<Dictionary::Word> m_words;
     QString m_text;

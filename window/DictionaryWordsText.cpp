@@ -5,13 +5,6 @@
 
 namespace {
 
-char32_t firstCodePoint(const std::u16string &character)
-{
-    if (character.size() > 1 && QChar::isHighSurrogate(character[0]) && QChar::isLowSurrogate(character[1]))
-        return QChar::surrogateToUcs4(character[0], character[1]);
-    return character.empty() ? 0 : character[0];
-}
-
 QString shownSpelling(const Dictionary::Spelling &spelling)
 {
     const QString text = QString::fromStdU16String(spelling.text);
@@ -19,15 +12,6 @@ QString shownSpelling(const Dictionary::Spelling &spelling)
 }
 
 } // namespace
-
-bool hasLetter(const std::vector<std::u16string> &characters)
-{
-    for (const std::u16string &character : characters) {
-        if (QChar::isLetter(firstCodePoint(character)))
-            return true;
-    }
-    return false;
-}
 
 QString dictionaryRow(const Dictionary::Word &word)
 {
@@ -53,12 +37,8 @@ QStringList dictionarySpellings(const std::vector<Dictionary::Word> &words)
 
 QByteArray dictionarySpellingLines(const std::vector<Dictionary::Word> &words, const char *lineEnd)
 {
-    QByteArray text;
-    for (const QString &spelling : dictionarySpellings(words)) {
-        text += spelling.toUtf8();
-        text += lineEnd;
-    }
-    return text;
+    const QStringList spellings = dictionarySpellings(words);
+    return utf8Lines(spellings.size(), [&spellings](qsizetype i) { return spellings[i]; }, lineEnd);
 }
 
 QString dictionaryCountLine(qsizetype words, qsizetype listed, const QString &description)

@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-// True when some character starts with a letter: a text of digits and signs
-// alone can be no word of a dictionary.
-bool hasLetter(const std::vector<std::u16string> &characters);
-
 // "ARMO → armo, armò", "ROMA → Roma (nome proprio)"; the arrangement alone
 // where the spellings read as it does.
 QString dictionaryRow(const Dictionary::Word &word);

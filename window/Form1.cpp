@@ -6,12 +6,13 @@
 #include "AcceptedText.h"
 #include "AfterFirstPaint.h"
 #include "DictionaryDialog.h"
-#include "DictionaryWordsText.h"
 #include "FilterDigitKey.h"
 #include "Permutations.h"
 #include "SystemMenuEntry.h"
+#include "TextSaver.h"
 #include "TypedCharacterCode.h"
 #include "UserCharacters.h"
+#include "WarningBox.h"
 #include "WordListMenu.h"
 
 #include <QAccessibleWidget>
@@ -20,7 +21,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMessageBox>
 
 #include <utility>
 
@@ -55,6 +55,7 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::Form1>())
+    , m_saver(new TextSaver(this))
     , Timer1(new QTimer(this))
 {
     Q_INIT_RESOURCE(pictures);
@@ -70,7 +71,7 @@ Form1::Form1(QWidget *parent)
     listFont.setPointSizeF(9.75);
     ui->List1->setFont(listFont);
     ui->List1->setModel(&m_words);
-    m_listMenu = new WordListMenu(ui->List1);
+    m_listMenu = new WordListMenu(ui->List1, m_saver);
     m_listMenu->setListCanHoldWords([this] { return hasLetter(m_run.strWord); });
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
@@ -103,12 +104,6 @@ Form1::Form1(QWidget *parent)
 
 Form1::~Form1() = default;
 
-void Form1::warn(const QString &message)
-{
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("  Attenzione!!!"), message, QMessageBox::Ok, this);
-    box.exec();
-}
-
 void Form1::compute()
 {
     std::optional<std::vector<std::u16string>> characters = acceptedText();
@@ -129,7 +124,7 @@ std::optional<std::vector<std::u16string>> Form1::acceptedText()
     AcceptedText text = acceptText(ui->txtString->text());
     if (text.refusal == AcceptedText::Refusal::None)
         return std::move(text.characters);
-    warn(refusalMessage(text.refusal));
+    showWarning(this, refusalMessage(text.refusal));
     if (text.refusal == AcceptedText::Refusal::TooLong)
         ui->txtString->clear();
     ui->txtString->setFocus();
@@ -220,7 +215,7 @@ void Form1::setDictionaryOpener(WindowDictionary::Opener opener)
 
 void Form1::showDictionaryWords()
 {
-    DictionaryDialog dialog(m_listMenu, this);
+    DictionaryDialog dialog(m_saver, this);
     if (const DictionaryFile *file = m_dictionary.file()) {
         std::u16string text;
         for (const std::u16string &character : m_run.strWord)

@@ -20,6 +20,7 @@ class Form1;
 }
 
 class QKeyEvent;
+class TextSaver;
 class WordListMenu;
 
 // Vorteno's only window: lists the permutations of the text typed into it.
@@ -67,12 +68,11 @@ private:
     bool filterKeyPress(const QKeyEvent &event);
     void convertToUpperCase();
 
-    void warn(const QString &message);
-
     std::unique_ptr<Ui::Form1> ui;
     WordListModel m_words;
     // Made when the window is idle before its first run, which takes it.
     WordStore m_firstRunStore;
+    TextSaver *m_saver;
     WordListMenu *m_listMenu = nullptr;
     WindowDictionary m_dictionary;
     QTimer *Timer1;

@@ -4,7 +4,7 @@
 #include "DictionaryFile.h"
 #include "PhraseSearch.h"
 #include "SuggestedFileName.h"
-#include "WordListMenu.h"
+#include "TextSaver.h"
 #include "WordListText.h"
 
 #include <QClipboard>
@@ -42,9 +42,9 @@ QPushButton *button(const QString &text, QWidget *parent)
 
 } // namespace
 
-PhrasesPage::PhrasesPage(WordListMenu *listMenu, QWidget *parent)
+PhrasesPage::PhrasesPage(TextSaver *saver, QWidget *parent)
     : QWidget(parent)
-    , m_listMenu(listMenu)
+    , m_saver(saver)
     , m_mostWords(new QSpinBox(this))
     , m_shortest(new QSpinBox(this))
     , m_countLine(new QLabel(this))
@@ -276,12 +276,8 @@ void PhrasesPage::copyPhrases()
 
 void PhrasesPage::savePhrases()
 {
-    m_listMenu->saveText(window(), suggestedFileName(m_text + QStringLiteral("-frasi")), [this] {
-        QByteArray text;
-        for (const QString &row : phrasesOf(m_phrases)) {
-            text += row.toUtf8();
-            text += PlatformLineEnd;
-        }
-        return text;
+    m_saver->save(window(), suggestedFileName(m_text + QStringLiteral("-frasi")), [this] {
+        const QStringList rows = phrasesOf(m_phrases);
+        return utf8Lines(rows.size(), [&rows](qsizetype i) { return rows[i]; });
     });
 }

@@ -16,7 +16,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QThread;
-class WordListMenu;
+class TextSaver;
 
 // The "Frasi" page of the dictionary's window: every way to split the
 // word's letters into words of the dictionary, as vorteno --frasi finds
@@ -28,7 +28,7 @@ class PhrasesPage : public QWidget
     Q_OBJECT
 
 public:
-    PhrasesPage(WordListMenu *listMenu, QWidget *parent);
+    PhrasesPage(TextSaver *saver, QWidget *parent);
     ~PhrasesPage() override;
 
     // The list to look in, which must outlive the page, and the word; the
@@ -57,7 +57,7 @@ private:
     void copyPhrases();
     void savePhrases();
 
-    WordListMenu *m_listMenu;
+    TextSaver *m_saver;
     QSpinBox *m_mostWords;
     QSpinBox *m_shortest;
     QLabel *m_countLine;

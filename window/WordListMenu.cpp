@@ -2,39 +2,25 @@
 #include "WordListMenu.h"
 
 #include "AboutVorteno.h"
-#include "SaveWholeFile.h"
 #include "SuggestedFileName.h"
+#include "TextSaver.h"
 #include "WordListText.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QShortcut>
-#include <QStandardPaths>
 
-namespace {
-
-QString saveFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
-
-} // namespace
-
-WordListMenu::WordListMenu(QAbstractItemView *list)
+WordListMenu::WordListMenu(QAbstractItemView *list, TextSaver *saver)
     : QObject(list)
     , m_list(list)
     , m_menu(new QMenu(list))
     , m_copy(addEntry(QStringLiteral("&Copia"), QKeySequence::Copy))
     , m_copyAll(addEntry(QStringLiteral("Copia &tutto"), QKeySequence()))
     , m_save(addEntry(QStringLiteral("&Salva elenco…"), QKeySequence::Save))
+    , m_saver(saver)
 {
     // The last entries open windows of their own.
     m_menu->addSeparator();
@@ -119,38 +105,6 @@ void WordListMenu::copyAll()
 void WordListMenu::save()
 {
     const QAbstractItemModel &words = *m_list->model();
-    saveText(m_list->window(), suggestedFileName(words.index(0, 0).data().toString()),
-             [&words] { return wordListLines(words); });
-}
-
-void WordListMenu::saveText(QWidget *parent, const QString &suggestedName, const std::function<QByteArray()> &text)
-{
-    const QString path = m_chooseSavePath(parent, QDir(saveFolder()).filePath(suggestedName));
-    if (path.isEmpty())
-        return;
-    const QString failure = saveWholeFile(path, text());
-    if (failure.isEmpty())
-        return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("  Attenzione!!!"),
-                    QStringLiteral("Impossibile salvare l'elenco in %1\n%2").arg(QDir::toNativeSeparators(path), failure),
-                    QMessageBox::Ok, parent);
-    box.exec();
-}
-
-QString WordListMenu::chooseSavePathInDialog(QWidget *parent, const QString &suggestedPath)
-{
-    QFileDialog dialog(parent, QStringLiteral("Salva elenco"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Testo (*.txt)"), QStringLiteral("Tutti i file (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    // Windows's own dialog takes only the name from a path and opens in
-    // the current folder (the program's, from the Start menu): the folder
-    // is given apart.
-    const QFileInfo suggested(suggestedPath);
-    dialog.setDirectory(suggested.absolutePath());
-    dialog.selectFile(suggested.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    m_saver->save(m_list->window(), suggestedFileName(words.index(0, 0).data().toString()),
+                  [&words] { return wordListLines(words); });
 }

@@ -13,14 +13,19 @@ QString wordAt(const QAbstractItemModel &model, int row)
 
 } // namespace
 
-QByteArray wordListLines(const QAbstractItemModel &model, const char *lineEnd)
+QByteArray utf8Lines(qsizetype count, const std::function<QString(qsizetype)> &line, const char *lineEnd)
 {
     QByteArray text;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        text += wordAt(model, row).toUtf8();
+    for (qsizetype i = 0; i < count; ++i) {
+        text += line(i).toUtf8();
         text += lineEnd;
     }
     return text;
+}
+
+QByteArray wordListLines(const QAbstractItemModel &model, const char *lineEnd)
+{
+    return utf8Lines(model.rowCount(), [&model](qsizetype row) { return wordAt(model, int(row)); }, lineEnd);
 }
 
 QString wordListJoined(const QAbstractItemModel &model)
