@@ -11,10 +11,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cerrno>
 #include <csignal>
@@ -63,23 +63,46 @@ struct Options
         "(vorteno -p -m 3 ROMA: anche ora, amo, ...). Con --frasi: solo parole di N lettere e più."),
         QStringLiteral("N")};
 
+    std::array<const QCommandLineOption *, 11> all() const
+    {
+        return {&help, &version, &list, &duplicates, &words, &phrases, &mostWords, &mustHold, &mostPhrases,
+                &dictionary, &shortest};
+    }
+
     explicit Options(QCommandLineParser &parser)
     {
+        parser.setApplicationDescription(QStringLiteral(
+            "Elenca le permutazioni di una parola di fino a otto caratteri.\n"
+            "Senza opzioni apre la finestra."));
         // Qt's window options are words of one dash ("-platform"): read as
         // names, not as bundles of letters, they are reported as given.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, list, duplicates, words, phrases, mostWords, mustHold, mostPhrases, dictionary,
-                           shortest});
+        for (const QCommandLineOption *option : all())
+            parser.addOption(*option);
+        parser.addPositionalArgument(QStringLiteral("PAROLA"), QStringLiteral(
+            "Fino a otto caratteri, contati come nella finestra; anche --elenco=PAROLA."));
+        parser.addPositionalArgument(QStringLiteral("FRASE"), QStringLiteral(
+            "Con --frasi: fino a 24 lettere; più argomenti sono una frase sola."));
     }
 
     bool anySet(const QCommandLineParser &parser) const
     {
-        for (const QCommandLineOption *option : {&help, &version, &list, &duplicates, &words, &phrases, &mostWords,
-                                                 &mustHold, &mostPhrases, &dictionary, &shortest}) {
-            if (parser.isSet(*option))
-                return true;
+        const auto options = all();
+        return std::any_of(options.begin(), options.end(), [&](const QCommandLineOption *option) { return parser.isSet(*option); });
+    }
+
+    // The letters of the short options that take no value, which can be
+    // bundled after one dash ("-ed").
+    QString bundledLetters() const
+    {
+        QString letters;
+        for (const QCommandLineOption *option : all()) {
+            for (const QString &name : option->names()) {
+                if (name.size() == 1 && option->valueName().isEmpty())
+                    letters += name;
+            }
         }
-        return false;
+        return letters;
     }
     // Each of these asks for a list of the word.
     bool listWanted(const QCommandLineParser &parser) const
@@ -92,9 +115,12 @@ struct Options
 // As the parser is to read them: letters of this command line's short
 // options bundled after one dash ("-ed") apart, and the word of
 // "--elenco=PAROLA" after a "--", where nothing takes it for an option.
-QStringList normalized(const QStringList &arguments)
+QStringList normalized(const QStringList &arguments, const QString &bundledLetters)
 {
-    static const QRegularExpression bundle(QStringLiteral("^-[hvedp]{2,}$"));
+    const auto isBundle = [&](const QString &argument) {
+        return argument.size() > 2 && argument.startsWith(QLatin1Char('-'))
+            && std::all_of(argument.begin() + 1, argument.end(), [&](QChar c) { return bundledLetters.contains(c); });
+    };
     static const QString attachedWord = QStringLiteral("--elenco=");
     QStringList options;
     QStringList words;
@@ -107,7 +133,7 @@ QStringList normalized(const QStringList &arguments)
         } else if (argument.startsWith(attachedWord)) {
             options << attachedWord.chopped(1);
             words << argument.mid(attachedWord.size());
-        } else if (bundle.match(argument).hasMatch()) {
+        } else if (isBundle(argument)) {
             for (const QChar letter : argument.mid(1))
                 options << QLatin1Char('-') + letter;
         } else {
@@ -117,20 +143,6 @@ QStringList normalized(const QStringList &arguments)
     if (!words.isEmpty())
         options << QStringLiteral("--") << words;
     return options;
-}
-
-// A word decoded with replacement characters would be permuted as another
-// word.
-bool allArgumentsAreUtf8(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder(QByteArrayView(argv[i]));
-        Q_UNUSED(decoded);
-        if (decoder.hasError())
-            return false;
-    }
-    return true;
 }
 
 // A character that would break the one word a line of the output holds, or
@@ -173,7 +185,8 @@ public:
     {
     }
 
-    int execute(int argc, char *argv[]);
+    // The arguments as parsed, and whether every one was UTF-8.
+    int execute(const QCommandLineParser &parser, bool parsed, const Options &options, bool decoded);
 
 private:
     int refuse(const QString &message);
@@ -337,29 +350,17 @@ int Invocation::printPhrases(const QCommandLineParser &parser, const Options &op
     return finishOutput(out, writePhrases(search, out));
 }
 
-int Invocation::execute(int argc, char *argv[])
+int Invocation::execute(const QCommandLineParser &parser, bool parsed, const Options &options, bool decoded)
 {
 #ifdef SIGPIPE
     // A reader that goes away is seen at the write, not as a sudden death.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    if (!allArgumentsAreUtf8(argc, argv))
+    // A word decoded with replacement characters would be permuted as
+    // another word.
+    if (!decoded)
         return refuse(QStringLiteral("un argomento non è testo UTF-8 valido"));
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromUtf8(argv[i]);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Elenca le permutazioni di una parola di fino a otto caratteri.\n"
-        "Senza opzioni apre la finestra."));
-    const Options options(parser);
-    parser.addPositionalArgument(QStringLiteral("PAROLA"), QStringLiteral(
-        "Fino a otto caratteri, contati come nella finestra; anche --elenco=PAROLA."));
-    parser.addPositionalArgument(QStringLiteral("FRASE"), QStringLiteral(
-        "Con --frasi: fino a 24 lettere; più argomenti sono una frase sola."));
-
-    if (!parser.parse(normalized(arguments)))
+    if (!parsed)
         return refuse(parser.errorText());
     if (parser.isSet(options.help))
         return print(helpText(parser));
@@ -405,25 +406,60 @@ int Invocation::execute(int argc, char *argv[])
 
 } // namespace
 
-bool CommandLine::isWanted(int argc, char *argv[])
+struct CommandLine::Parsed
+{
+    Parsed(const QStringList &arguments, bool decoded)
+        : options(parser)
+        , decoded(decoded)
+        , parsed(parser.parse(normalized(arguments, options.bundledLetters())))
+    {
+    }
+
+    QCommandLineParser parser;
+    const Options options;
+    const bool decoded;
+    const bool parsed;
+};
+
+namespace {
+
+// UTF-8 on every system: Windows gives a program that asks for it (the
+// manifest's active code page) its arguments in UTF-8 too.
+std::pair<QStringList, bool> decoded(int argc, char *argv[])
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return isWanted(arguments);
+    bool allDecoded = true;
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        arguments << decoder(QByteArrayView(argv[i]));
+        allDecoded = allDecoded && !decoder.hasError();
+    }
+    return {arguments, allDecoded};
 }
 
-bool CommandLine::isWanted(const QStringList &arguments)
+} // namespace
+
+CommandLine::CommandLine(int argc, char *argv[])
 {
-    QCommandLineParser parser;
-    const Options options(parser);
-    // Only whether an option of ours is there matters: Qt's own are unknown
-    // here, and errors are the run's to report.
-    parser.parse(normalized(arguments));
-    return options.anySet(parser);
+    auto [arguments, allDecoded] = decoded(argc, argv);
+    m_parsed = std::make_unique<Parsed>(arguments, allDecoded);
 }
 
-int CommandLine::run(int argc, char *argv[], std::FILE *out, std::FILE *errors)
+CommandLine::CommandLine(const QStringList &arguments)
+    : m_parsed(std::make_unique<Parsed>(arguments, true))
 {
-    return Invocation(out, errors).execute(argc, argv);
+}
+
+CommandLine::~CommandLine() = default;
+
+// Qt's own options are unknown to the parser, and whatever is wrong is the
+// run's to report: only whether an option of ours is there matters here.
+bool CommandLine::isWanted() const
+{
+    return m_parsed->options.anySet(m_parsed->parser);
+}
+
+int CommandLine::run(std::FILE *out, std::FILE *errors) const
+{
+    return Invocation(out, errors).execute(m_parsed->parser, m_parsed->parsed, m_parsed->options, m_parsed->decoded);
 }

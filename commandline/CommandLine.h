@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 // The program's command line. An option of its own (--elenco, --help, ...)
 // chooses it; the program opens its window otherwise, and whatever Qt takes
@@ -14,12 +15,20 @@ class CommandLine
 public:
     enum ExitStatus { Success = 0, WriteFailed = 1, BadUsage = 2 };
 
-    // Decided from the raw arguments, before any application object exists.
-    static bool isWanted(int argc, char *argv[]);
-    static bool isWanted(const QStringList &arguments);
+    // The raw bytes main() received (the window hands over what Qt left of
+    // them), decoded and parsed once, before any application object exists.
+    CommandLine(int argc, char *argv[]);
+    // Arguments already decoded, the program's name first.
+    explicit CommandLine(const QStringList &arguments);
+    ~CommandLine();
+
+    // Whether an option of its own is there.
+    bool isWanted() const;
     // Needs a QCoreApplication; returns the process's exit status. The
-    // arguments are the raw bytes main() received (the window hands over
-    // what Qt left of them, which it refuses); the output goes to out, the
-    // messages to errors.
-    static int run(int argc, char *argv[], std::FILE *out = stdout, std::FILE *errors = stderr);
+    // output goes to out, the messages to errors.
+    int run(std::FILE *out = stdout, std::FILE *errors = stderr) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<Parsed> m_parsed;
 };

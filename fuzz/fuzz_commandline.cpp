@@ -34,8 +34,8 @@ std::vector<std::string> argumentsOf(const std::uint8_t *data, std::size_t size)
     return arguments;
 }
 
-// A fresh argv for each call, ended by a null pointer as main()'s is, so
-// that nothing one call does to it reaches the next.
+// A fresh argv, ended by a null pointer as main()'s is, so that nothing
+// the call does to it reaches the next input.
 std::vector<char *> argvOf(std::vector<std::string> &arguments)
 {
     std::vector<char *> argv;
@@ -66,18 +66,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::vector<std::string> arguments = argumentsOf(data, size);
-    const int argc = static_cast<int>(arguments.size());
 
-    std::vector<std::string> forChoice = arguments;
-    const bool wanted = CommandLine::isWanted(argc, argvOf(forChoice).data());
-    std::vector<std::string> forRun = arguments;
+    std::vector<std::string> bytes = arguments;
+    const CommandLine commandLine(static_cast<int>(bytes.size()), argvOf(bytes).data());
+    const bool wanted = commandLine.isWanted();
     // Some answers, such as the phrases of a long text, run to millions of
     // lines: this reader takes the first 64 KiB, as `| head` would, and the
     // program must then stop with its write error.
     static char firstOutput[64 * 1024];
     std::FILE *output = fmemopen(firstOutput, sizeof firstOutput, "w");
     require(output != nullptr, "no stream over memory");
-    const int status = CommandLine::run(argc, argvOf(forRun).data(), output, discardedErrors);
+    const int status = commandLine.run(output, discardedErrors);
     std::fclose(output);
 
     require(status == CommandLine::Success || status == CommandLine::WriteFailed || status == CommandLine::BadUsage,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
+#include "CommandLineStart.h"
 #include "Form1.h"
 #include "ItalianQtTexts.h"
 #include "ProgramIdentity.h"
@@ -10,6 +11,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -40,15 +42,13 @@ int main(int argc, char *argv[])
     reserveStandardDescriptors();
     // Started for the terminal's work all the same (vorteno.exe --elenco
     // from a shortcut): that needs no display, so no QApplication.
-    if (CommandLine::isWanted(argc, argv)) {
 #ifdef Q_OS_WIN
-        useParentConsole();
+    const std::function<void()> beforeRun = useParentConsole;
+#else
+    const std::function<void()> beforeRun;
 #endif
-        QCoreApplication app(argc, argv);
-        nameTheProgram();
-        installItalianQtTexts();
-        return CommandLine::run(argc, argv);
-    }
+    if (const std::optional<int> status = runCommandLineIfWanted(argc, argv, beforeRun))
+        return *status;
 
     if (const QString missing = missingScreen(argc, argv); !missing.isEmpty()) {
         std::fprintf(stderr, "vorteno: %s\n", qPrintable(missing));
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_WIN
         useParentConsole();
 #endif
-        return CommandLine::run(argc, argv);
+        return CommandLine(argc, argv).run();
     }
     QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
 

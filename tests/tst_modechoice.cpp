@@ -51,7 +51,7 @@ void ModeChoiceTest::choosesByItsOwnOptionsOnly()
     QFETCH(bool, commandLine);
 
     arguments.prepend("vorteno");
-    QCOMPARE(CommandLine::isWanted(arguments), commandLine);
+    QCOMPARE(CommandLine(arguments).isWanted(), commandLine);
 }
 
 QTEST_GUILESS_MAIN(ModeChoiceTest)
