@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -52,13 +51,6 @@ void WordStore::reserve(std::size_t words, std::size_t unitsPerWord)
     requireOpen();
     m_words.reserve(words, unitsPerWord);
     m_reservedWords = std::max(m_reservedWords, words);
-}
-
-std::u16string_view WordStore::word(std::size_t record) const
-{
-    requireOpen();
-    assert(record < m_words.size());
-    return m_words[record];
 }
 
 bool WordStore::contains(std::u16string_view word) const

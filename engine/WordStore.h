@@ -37,6 +37,8 @@ public:
         requireOpen();
         return static_cast<std::int32_t>(m_words.size());
     }
+    // Whether the word is among the records. A run asks appendIfAbsent,
+    // which looks a word up and appends it in one probe.
     bool contains(std::u16string_view word) const;
 
     // Called for every word of a run, so defined here, where the engine's
@@ -64,8 +66,6 @@ public:
         ++m_indexedRecords;
         return true;
     }
-
-    std::u16string_view word(std::size_t record) const;
 
     template <typename Visit>
     void forEachWord(Visit visit) const

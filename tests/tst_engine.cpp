@@ -250,7 +250,9 @@ void EngineTest::storeComparesWordsExactly()
     QVERIFY(!store.appendIfAbsent(u"ROMA"));
     QVERIFY(store.appendIfAbsent(u"roma"));
     QCOMPARE(store.recordCount(), 3);
-    QVERIFY(store.word(2) == u"roma");
+    std::vector<std::u16string> kept;
+    store.forEachWord([&](std::u16string_view word) { kept.emplace_back(word); });
+    QVERIFY(kept == (std::vector<std::u16string>{u"ROMA", u"A'BC", u"roma"}));
 }
 
 void EngineTest::storeKeepsOrderAndDuplicatesAcrossGrowth()

@@ -258,9 +258,7 @@ void Form1::clearResults()
 void Form1::reset()
 {
     ui->txtString->clear();
-    ui->lblPermuts->clear();
-    ui->lblRésultat->clear();
-    m_words.clear();
+    clearResults();
     ui->txtString->setFocus();
 }
 

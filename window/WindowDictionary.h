@@ -20,7 +20,6 @@ public:
     // opened before is let go. Tests hand the window their own list here.
     void setOpener(Opener opener);
 
-    bool isOpened() const { return m_opened; }
     void open();
     // Opens it first if need be; nothing when it cannot be opened.
     const DictionaryFile *file();
