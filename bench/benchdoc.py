@@ -1,16 +1,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes one benchmark script's section of docs/benchmarks.md: the figures it
-printed, with the machine, the date and the command that produced them,
-between the section's marker comments. The rest of the page is left alone."""
+printed, with the machine, the date, the run and the command that produced
+them, between the section's marker comments. The rest of the page is left
+alone."""
 import datetime
 import os
 import platform
 import re
 import shlex
+import subprocess
 import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Set by bench/record_all.sh to the start of its run, for every script it runs.
+RUN_VARIABLE = "VORTENO_BENCH_RUN"
 
 
 def markers(section):
@@ -43,27 +47,65 @@ def machine():
     return ", ".join(facts)
 
 
-def shown_path(path):
-    """A path inside the repository as typed from its top; others as given."""
+def inside_repository(path):
     absolute = os.path.abspath(path)
-    if absolute.startswith(ROOT + os.sep):
-        return os.path.relpath(absolute, ROOT)
-    return path
+    return absolute == ROOT or absolute.startswith(ROOT + os.sep)
+
+
+def shown_path(path):
+    """A path inside the repository as typed from its top; anything else as given."""
+    return os.path.relpath(os.path.abspath(path), ROOT) if inside_repository(path) else path
 
 
 def command_line():
     """The command that is running, as one would type it from the top of the
     repository."""
-    return shlex.join([shown_path(sys.argv[0])] + sys.argv[1:])
+    return shlex.join([shown_path(sys.argv[0])] + [shown_path(argument) for argument in sys.argv[1:]])
+
+
+def outside_paths():
+    """The arguments that name programs or build trees outside the repository
+    (the page that is written may be anywhere)."""
+    arguments = sys.argv[1:]
+    pages = {arguments[i + 1] for i, argument in enumerate(arguments[:-1]) if argument == "--record"}
+    return [argument for argument in arguments
+            if argument not in pages and os.path.exists(argument) and not inside_repository(argument)]
 
 
 def started():
+    """The start of the measurement. A page never shows a path of the machine
+    it was measured on, so a run that is to be recorded takes its programs
+    from a build tree inside the repository, and says so before it measures."""
+    if any(argument == "--record" or argument.startswith("--record=") for argument in sys.argv[1:]):
+        outside = outside_paths()
+        if outside:
+            sys.exit(f"{sys.argv[0]}: a recorded run takes its programs from a build tree inside the repository,"
+                     f" not {', '.join(outside)}")
     return datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+
+
+def commit():
+    """The commit measured, and whether the code held changes beside it (the
+    pages the scripts write are not code)."""
+    def git(*arguments):
+        return subprocess.run(["git", "-C", ROOT, *arguments], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True, check=False).stdout.strip()
+    head = git("rev-parse", "--short", "HEAD") or "unknown"
+    return head + (" with changes of its own" if git("status", "--porcelain", "--untracked-files=no", "--", ".", ":(exclude)docs") else "")
+
+
+def run_line(when):
+    """Which run a section's figures come from."""
+    shared = os.environ.get(RUN_VARIABLE)
+    if shared:
+        return f"Run: the one `bench/record_all.sh` started {shared}, at commit {commit()}."
+    return f"Run: one of its own, started {when}, at commit {commit()}."
 
 
 def provenance(when, machine_line, details):
     """The lines that say where a section's figures come from."""
-    lines = [f"Written by `{command_line()}`, started {when}.", "", f"- Machine: {machine_line}."]
+    lines = [f"Written by `{command_line()}`, started {when}.", "", f"- {run_line(when)}",
+             f"- Machine: {machine_line}."]
     lines += [f"- {detail}" for detail in details]
     return "\n".join(lines)
 
