@@ -183,8 +183,12 @@ windows_qt() {
     build_qt "$WINDOWS_QT"
     # What the build cost, for the time check (scripts/measure-test-command.py
     # records it in the tree): the processor time of this shell's children.
-    local cpu
-    cpu=$(times | awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } printf "%d", s }')
+    # (times must run in this shell, not in a command substitution's.)
+    local usage cpu
+    usage=$(mktemp)
+    times >"$usage"
+    cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } printf "%d", s }' "$usage")
+    rm -f "$usage"
     printf 'cpu_seconds %s\nreference_seconds %s\nwall_seconds %s\ncores %s\n' \
         "$cpu" "$(reference_compile_seconds)" $((SECONDS - started)) "$jobs" >"$WINDOWS_QT/build-cost"
     touch "$WINDOWS_QT/.complete"
