@@ -196,23 +196,29 @@ windows_qt() {
 
 # The processor time of one compile that stands for the toolchain's: the
 # standard library's headers, built with the cross compiler as Qt is.
+# The faster of two, as a busy machine slows the first.
 reference_compile_seconds() {
     local TIMEFORMAT=%3U+%3S
-    { time printf '#include <bits/stdc++.h>\n' |
-        x86_64-w64-mingw32-g++-posix -std=c++17 -Os -x c++ -c -o /dev/null - 2>/dev/null; } 2>&1 |
-        awk -F+ '{ print $1 + $2 }'
+    {
+        time printf '#include <bits/stdc++.h>\n' |
+            x86_64-w64-mingw32-g++-posix -std=c++17 -Os -x c++ -c -o /dev/null - 2>/dev/null
+        time printf '#include <bits/stdc++.h>\n' |
+            x86_64-w64-mingw32-g++-posix -std=c++17 -Os -x c++ -c -o /dev/null - 2>/dev/null
+    } 2>&1 | awk -F+ 'NR == 1 || $1 + $2 < best { best = $1 + $2 } END { print best }'
 }
 
 # Refuses at once when the cache lacks the toolchain and building it on
 # this machine's cores would take longer than the test command allows it
-# (VORTENO_TOOLCHAIN_MINUTES, 40 by default; 0 allows any time). The cost
-# comes from the last measured build, scaled by one reference compile here.
+# (VORTENO_TOOLCHAIN_MINUTES, 60 by default: CI allows the whole command
+# 90, and the Linux stages run beside the toolchain; 0 allows any time).
+# The cost comes from the last measured build, scaled by a reference
+# compile here.
 check_time() {
     find_windows_qt
     if [ -f "$WINDOWS_QT/.complete" ]; then
         return 0
     fi
-    local limit=${VORTENO_TOOLCHAIN_MINUTES:-40} cpu reference here minutes
+    local limit=${VORTENO_TOOLCHAIN_MINUTES:-60} cpu reference here minutes
     [ "$limit" -gt 0 ] || return 0
     cpu=$(awk '$1 == "cpu_seconds" { print $2 }' "$TOOLCHAIN_COST")
     reference=$(awk '$1 == "reference_seconds" { print $2 }' "$TOOLCHAIN_COST")
