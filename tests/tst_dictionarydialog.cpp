@@ -1,28 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DictionaryDialog.h"
-#include "DictionaryFile.h"
-#include "FormFixture.h"
+#include "DictionaryFixture.h"
 #include "TextSaver.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QListWidget>
 #include <QTemporaryDir>
-
-static QString fixturePath()
-{
-    return QFINDTESTDATA("data/dizionario.txt");
-}
-
-// The window with the fixture's list for its dictionary, never the system's.
-class FixtureForm : public SteppedForm
-{
-public:
-    FixtureForm()
-    {
-        setDictionaryOpener([](QString *failure) { return DictionaryFile::open(fixturePath(), failure); });
-    }
-};
 
 // The dialog of the list's words that are words of the dictionary, on the
 // word list tests/data/dizionario.txt (tst_dictionary says what it holds).
@@ -56,15 +39,6 @@ private:
 
     QTemporaryDir m_folder;
 };
-
-template <typename Widget>
-static Widget *part(QWidget &dialog, const char *name)
-{
-    auto *widget = dialog.findChild<Widget *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("DictionaryDialog has no %s", name);
-    return widget;
-}
 
 // What the dialog shows, in the order the user meets it.
 struct DialogSeen
@@ -114,28 +88,7 @@ void DictionaryDialogTest::cleanup()
 
 bool DictionaryDialogTest::openDictionaryWords(const std::function<void(DictionaryDialog &)> &act)
 {
-    bool found = false;
-    bool leftOpen = false;
-    QTimer poll;
-    QDeadlineTimer deadline(5000);
-    connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto *dialog = qobject_cast<DictionaryDialog *>(QApplication::activeModalWidget());
-        // Modal before it is active: a key sent then would reach a window that
-        // has no keyboard yet, and its access keys would not answer.
-        if (dialog && !found && dialog->isActiveWindow()) {
-            found = true;
-            act(*dialog);
-        } else if (deadline.hasExpired()) {
-            if (dialog) {
-                leftOpen = true;
-                dialog->reject();
-            }
-            poll.stop();
-        }
-    });
-    poll.start(10);
-    entry("actionParoleDelDizionario")->trigger();
-    return found && !leftOpen;
+    return openDictionaryWindow(*form, act);
 }
 
 void DictionaryDialogTest::showsTheWordsWithTheirSpellings_data()

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DictionaryDialog.h"
-#include "DictionaryFile.h"
-#include "FormFixture.h"
+#include "DictionaryFixture.h"
 #include "PhrasesPage.h"
 #include "TextSaver.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
@@ -14,20 +11,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-
-static QString fixturePath()
-{
-    return QFINDTESTDATA("data/dizionario.txt");
-}
-
-class FixtureForm : public SteppedForm
-{
-public:
-    FixtureForm()
-    {
-        setDictionaryOpener([](QString *failure) { return DictionaryFile::open(fixturePath(), failure); });
-    }
-};
 
 // The "Frasi" page of the dictionary's window, on tests/data/dizionario.txt,
 // reached by its access key as a user reaches it.
@@ -54,15 +37,6 @@ private:
 
     QTemporaryDir m_folder;
 };
-
-template <typename Widget>
-static Widget *part(QWidget &parent, const char *name)
-{
-    auto *widget = parent.findChild<Widget *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no %s", name);
-    return widget;
-}
 
 // The control with the focus: a spin box rather than its line edit.
 static QString focusName()
@@ -100,39 +74,12 @@ void PhrasesPageTest::cleanup()
 
 bool PhrasesPageTest::openPhrases(const std::function<void(DictionaryDialog &, PhrasesPage &)> &act)
 {
-    bool found = false;
-    bool leftOpen = false;
-    QTimer poll;
-    QDeadlineTimer deadline(10000);
-    connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto *dialog = qobject_cast<DictionaryDialog *>(QApplication::activeModalWidget());
-        if (dialog && !found) {
-            found = true;
-            // An access key sent before the dialog is active, with the focus
-            // in it, goes to the window behind.
-            if (!QTest::qWaitFor([dialog] {
-                    return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget());
-                })) {
-                qWarning("the dictionary's window is not active");
-                return;
-            }
-            QTest::keyClick(dialog->focusWidget(), Qt::Key_F, Qt::AltModifier);
-            auto *page = part<PhrasesPage>(*dialog, "phrasesPage");
-            if (part<QTabWidget>(*dialog, "pages")->currentWidget() == page)
-                act(*dialog, *page);
-            else
-                qWarning("Alt+F left the page at %s, focus %s", qPrintable(part<QTabWidget>(*dialog, "pages")->currentWidget()->objectName()), qPrintable(focusName()));
-        } else if (deadline.hasExpired()) {
-            if (dialog) {
-                leftOpen = true;
-                dialog->reject();
-            }
-            poll.stop();
-        }
+    return openDictionaryWindow(*form, [&](DictionaryDialog &dialog) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_F, Qt::AltModifier);
+        auto *page = part<PhrasesPage>(dialog, "phrasesPage");
+        if (part<QTabWidget>(dialog, "pages")->currentWidget() == page)
+            act(dialog, *page);
     });
-    poll.start(10);
-    form->findChild<QAction *>("actionParoleDelDizionario")->trigger();
-    return found && !leftOpen;
 }
 
 void PhrasesPageTest::showsThePhrases_data()
@@ -327,21 +274,12 @@ void PhrasesPageTest::hasNoPageWithoutADictionary()
     compute("ROMA", true);
     int pages = -1;
     bool tabsShown = true;
-    bool opened = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &poll, [&] {
-        if (auto *dialog = qobject_cast<DictionaryDialog *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            opened = true;
-            auto *tabs = part<QTabWidget>(*dialog, "pages");
-            pages = tabs->count();
-            tabsShown = tabs->tabBar()->isVisible();
-            dialog->reject();
-        }
-    });
-    poll.start(10);
-    form->findChild<QAction *>("actionParoleDelDizionario")->trigger();
-    QVERIFY(opened);
+    QVERIFY(openDictionaryWindow(*form, [&](DictionaryDialog &dialog) {
+        auto *tabs = part<QTabWidget>(dialog, "pages");
+        pages = tabs->count();
+        tabsShown = tabs->tabBar()->isVisible();
+        dialog.reject();
+    }));
     QCOMPARE(pages, 1);
     QVERIFY(!tabsShown);
 }
