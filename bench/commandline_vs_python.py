@@ -81,7 +81,7 @@ def main():
               f"{theirs * 1e3:.1f} ms", f"{theirs / ours:.1f}x"] for word, exclude, ours, theirs in rows])
         details = [f"Medians of {arguments.runs} runs of each process (`--runs {arguments.runs}`), "
                    "output to /dev/null.",
-                   f"Python {platform.python_version()} (`{sys.executable}`).",
+                   f"Python {platform.python_version()}, the one this script runs with.",
                    f"`vorteno --version` alone, the cost of starting the process: {start_only * 1e3:.1f} ms."]
         benchdoc.record(arguments.record, "commandline_vs_python",
                         benchdoc.provenance(when, machine, details) + "\n\n" + table)
