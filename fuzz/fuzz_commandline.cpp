@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,30 @@ std::vector<char *> argvOf(std::vector<std::string> &arguments)
     return argv;
 }
 
+// A phrase search's time grows with its letters faster than a fuzzer can
+// wait (twenty letters take seconds, and far longer under the sanitizers),
+// with no output to stop it: an input that may ask for one is kept to
+// twelve letters. Any argument that may be the option counts, so every
+// spelling of it is held to that.
+bool mayBeALongPhraseSearch(const std::vector<std::string> &arguments)
+{
+    constexpr std::size_t MostLetters = 12;
+    bool mayBePhrases = false;
+    std::size_t letters = 0;
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        const std::string &argument = arguments[index];
+        if (argument.rfind("--f", 0) == 0
+            || (argument.size() > 1 && argument[0] == '-' && argument[1] != '-'
+                && argument.find('f') != std::string::npos))
+            mayBePhrases = true;
+        letters += static_cast<std::size_t>(std::count_if(argument.begin(), argument.end(), [](char byte) {
+            const auto value = static_cast<unsigned char>(byte);
+            return value >= 0x80 || (value | 0x20) - 'a' < 26u;
+        }));
+    }
+    return mayBePhrases && letters > MostLetters;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -66,6 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::vector<std::string> arguments = argumentsOf(data, size);
+    if (mayBeALongPhraseSearch(arguments))
+        return -1;
 
     std::vector<std::string> bytes = arguments;
     const CommandLine commandLine(static_cast<int>(bytes.size()), argvOf(bytes).data());
