@@ -153,11 +153,10 @@ bool PhraseSearch::run(const Hooks &hooks)
     std::size_t mostWords = all.count / m_query.shortestWord;
     if (m_query.mostWords != 0)
         mostWords = std::min(mostWords, m_query.mostWords);
-    if (m_query.mustHold) {
-        const auto held = m_sameLetters.find(m_query.mustHold->counts.lanes);
-        if (held == m_sameLetters.end())
-            return true;
-    }
+    // No entry spelt as the word, no phrase: found at once, not after
+    // every phrase of the letters was tried.
+    if (m_query.mustHold && std::none_of(m_words.begin(), m_words.end(), [](const Word &word) { return word.holds; }))
+        return true;
     m_splits.assign(FewestSplitSlots, {});
     m_splitsUsed = 0;
     std::vector<std::uint32_t> everyWord(m_words.size());

@@ -243,6 +243,8 @@ void CommandLineTest::listsThePhrases_data()
         << QStringList{"magari n'è", "magari ne", "magari né", "gara mi n'è", "gara mi ne", "gara mi né"};
     QTest::newRow("phrases that hold mi") << QStringList{"-f", "--contiene", "mi", "MANGIARE"} + list
                                           << QStringList{"gara mi n'è", "gara mi ne", "gara mi né"};
+    QTest::newRow("letters the phrase holds, but no word") << QStringList{"-f", "-c", "GAER", "MANGIARE"} + list
+                                                           << QStringList{};
     QTest::newRow("a word the letters cannot hold") << QStringList{"-f", "-c", "zebra", "MANGIARE"} + list
                                                     << QStringList{};
     QTest::newRow("the first four") << QStringList{"-f", "-n", "4", "MANGIARE"} + list << mangiare.mid(0, 4);
