@@ -58,15 +58,17 @@ struct Options
     QCommandLineOption dictionary{QStringList{"dizionario"}, QStringLiteral(
         "Con --parole o --frasi: il dizionario da usare, una parola per riga, invece di " SYSTEM_DICTIONARY "."),
         QStringLiteral("FILE")};
+    QCommandLineOption verbose{QStringList{"verboso"}, QStringLiteral(
+        "Con --parole: dice sull'errore standard quante voci ha il dizionario e quante righe ha saltato, e perché.")};
     QCommandLineOption shortest{{"m", "minimo"}, QStringLiteral(
         "Aggiunge le permutazioni di N caratteri e più, dalla parola intera in giù "
         "(vorteno -p -m 3 ROMA: anche ora, amo, ...). Con --frasi: solo parole di N lettere e più."),
         QStringLiteral("N")};
 
-    std::array<const QCommandLineOption *, 11> all() const
+    std::array<const QCommandLineOption *, 12> all() const
     {
         return {&help, &version, &list, &duplicates, &words, &phrases, &mostWords, &mustHold, &mostPhrases,
-                &dictionary, &shortest};
+                &dictionary, &verbose, &shortest};
     }
 
     explicit Options(QCommandLineParser &parser)
@@ -169,7 +171,7 @@ QString helpText(const QCommandLineParser &parser)
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
     return QStringLiteral("Utilizzo: vorteno\n"
                           "       vorteno -e [-d] [-m N] PAROLA\n"
-                          "       vorteno -p [-m N] [--dizionario FILE] PAROLA\n"
+                          "       vorteno -p [-m N] [--dizionario FILE] [--verboso] PAROLA\n"
                           "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE] FRASE\n"
                           "       vorteno -h | -v\n")
         + text;
@@ -192,7 +194,8 @@ private:
     int refuse(const QString &message);
     int print(const QString &text);
     int printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest, bool excludeDuplicates);
-    int printWords(const std::vector<std::u16string> &characters, std::size_t shortest, const QString &dictionaryPath);
+    int printWords(const std::vector<std::u16string> &characters, std::size_t shortest, const QString &dictionaryPath,
+                   bool verbose);
     int printPhrases(const QCommandLineParser &parser, const Options &options);
     int finishOutput(LineWriter &out, bool written);
     void complain(const QString &message);
@@ -254,13 +257,22 @@ int Invocation::printPermutations(const std::vector<std::u16string> &characters,
 }
 
 int Invocation::printWords(const std::vector<std::u16string> &characters, std::size_t shortest,
-                    const QString &dictionaryPath)
+                           const QString &dictionaryPath, bool verbose)
 {
     QString failure;
     const std::unique_ptr<DictionaryFile> dictionary = DictionaryFile::open(dictionaryPath, &failure);
     if (!dictionary) {
         complain(failure);
         return CommandLine::BadUsage;
+    }
+    if (verbose) {
+        const Dictionary::SkippedLines &skipped = dictionary->dictionary().skipped();
+        complain(QStringLiteral("%1; righe saltate: %2 non UTF-8, %3 con caratteri di controllo, %4 più lunghe di %5 byte")
+                     .arg(dictionary->description())
+                     .arg(skipped.notUtf8)
+                     .arg(skipped.withControlCharacters)
+                     .arg(skipped.tooLong)
+                     .arg(Dictionary::LongestLine));
     }
     const auto words = dictionary->dictionary().wordsAmong({characters, shortest, true});
     LineWriter out(m_out);
@@ -391,6 +403,8 @@ int Invocation::execute(const QCommandLineParser &parser, bool parsed, const Opt
         return refuse(QStringLiteral("? sta per una lettera solo con --parole"));
     if (!onlyWords && parser.isSet(options.dictionary))
         return refuse(QStringLiteral("--dizionario vale solo con --parole o --frasi"));
+    if (!onlyWords && parser.isSet(options.verbose))
+        return refuse(QStringLiteral("--verboso vale solo con --parole"));
     std::size_t shortest = accepted.characters.size();
     if (parser.isSet(options.shortest)) {
         bool isNumber = false;
@@ -400,7 +414,7 @@ int Invocation::execute(const QCommandLineParser &parser, bool parsed, const Opt
         shortest = std::min(shortest, std::size_t(value));
     }
     if (onlyWords)
-        return printWords(accepted.characters, shortest, parser.value(options.dictionary));
+        return printWords(accepted.characters, shortest, parser.value(options.dictionary), parser.isSet(options.verbose));
     return printPermutations(accepted.characters, shortest, !parser.isSet(options.duplicates));
 }
 

@@ -4,366 +4,379 @@
 #include "CharacterFolding.h"
 #include "UserCharacters.h"
 
+#include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringView>
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
-#include <bit>
-#include <map>
-#include <optional>
+#include <array>
+#include <cstring>
+#include <unordered_set>
 
 namespace {
 
-constexpr unsigned Apostrophe = 26;
-constexpr unsigned MostOfOneLetter = 15;
-constexpr std::size_t LongestLine = 255;
-
-// The letter of a to z, or the apostrophe, that a Latin-1 code point is
-// once case and accents go; none for anything else.
-std::optional<unsigned> symbolOf(char32_t c)
+bool isControl(char32_t c)
 {
-    if (c >= U'a' && c <= U'z')
-        return c - U'a';
-    if (c >= U'A' && c <= U'Z')
-        return c - U'A';
-    if (c == U'\'')
-        return Apostrophe;
-    if (c == 0xFF)
-        return U'y' - U'a';
-    if (c < 0xC0 || c > 0xFF)
-        return std::nullopt;
-    // U+00C0 to U+00DF, and their small letters 32 further on; Æ, Ð, ×,
-    // Ø, Þ and ß are letters or signs of their own.
-    static constexpr char bases[32] = {'a', 'a', 'a', 'a', 'a', 'a', 0, 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
-                                       0, 'n', 'o', 'o', 'o', 'o', 'o', 0, 0, 'u', 'u', 'u', 'u', 'y', 0, 0};
-    const char base = bases[(c - 0xC0) % 32];
-    if (base == 0)
-        return std::nullopt;
-    return static_cast<unsigned>(base - 'a');
+    return u_charType(UChar32(c)) == U_CONTROL_CHAR || c == 0x2028 || c == 0x2029;
 }
 
-char32_t codeOf(char unit)
+// One arrangement of the text's characters that spells an entry: the
+// positions of the text's characters, place by place.
+struct Arrangement
 {
-    return static_cast<unsigned char>(unit);
-}
+    std::array<std::uint8_t, Dictionary::LongestWord> positions{};
+    std::uint8_t length = 0;
 
-char32_t codeOf(QChar unit)
-{
-    return unit.unicode();
-}
-
-// Folding a character costs ICU's time; Latin-1, which nearly every entry
-// is made of, is folded once.
-const FoldedCharacter &foldedLatin1(char16_t c)
-{
-    static const std::vector<FoldedCharacter> table = [] {
-        std::vector<FoldedCharacter> folded;
-        for (char16_t unit = 0; unit < 0x100; ++unit)
-            folded.push_back(foldCharacter(std::u16string_view(&unit, 1)));
-        return folded;
-    }();
-    return table[c];
-}
-
-std::vector<FoldedCharacter> foldedCharactersOf(const std::u16string &text)
-{
-    std::vector<FoldedCharacter> folded;
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; })) {
-        for (const char16_t c : text)
-            folded.push_back(foldedLatin1(c));
-        return folded;
-    }
-    const QString characters = QString::fromStdU16String(text);
-    for (const std::u16string &character : userCharacters(characters))
-        folded.push_back(foldCharacter(character));
-    return folded;
-}
-
-// The arrangements of the text's characters that spell the entry. Equal
-// characters stand for each other, so only the first free one of them is
-// tried: each arrangement comes out once, on its first positions, which
-// are the ones that place it in the list.
-class ArrangementSearch
-{
-public:
-    ArrangementSearch(const std::vector<std::u16string> &characters, const std::vector<FoldedCharacter> &text,
-                      const std::vector<bool> &blanks)
-        : m_characters(characters)
-        , m_text(text)
-        , m_blanks(blanks)
+    std::uint64_t key() const
     {
+        std::uint64_t key = length;
+        for (std::size_t i = 0; i < length; ++i)
+            key = key << 4 | positions[i];
+        return key;
     }
-
-    struct Found
+    // The longest first, then by the positions, as the list shows them.
+    bool operator<(const Arrangement &other) const
     {
-        std::vector<std::uint8_t> positions;
-        bool exact = false;
-    };
-
-    std::vector<Found> spellingsOf(const std::vector<FoldedCharacter> &entry)
-    {
-        m_entry = &entry;
-        m_found.clear();
-        m_positions.assign(entry.size(), 0);
-        search(0, 0, true);
-        return std::move(m_found);
+        if (length != other.length)
+            return length > other.length;
+        return std::lexicographical_compare(positions.begin(), positions.begin() + length, other.positions.begin(),
+                                            other.positions.begin() + other.length);
     }
-
-private:
-    bool standsForAnEarlier(std::size_t i, std::uint32_t used) const
-    {
-        for (std::size_t earlier = 0; earlier < i; ++earlier) {
-            if (!(used & (1u << earlier)) && m_characters[earlier] == m_characters[i])
-                return true;
-        }
-        return false;
-    }
-
-    void search(std::size_t place, std::uint32_t used, bool exact)
-    {
-        if (place == m_entry->size()) {
-            m_found.push_back({m_positions, exact});
-            return;
-        }
-        const FoldedCharacter &wanted = (*m_entry)[place];
-        for (std::size_t i = 0; i < m_text.size(); ++i) {
-            if ((used & (1u << i)) || standsForAnEarlier(i, used))
-                continue;
-            // A blank stands for a letter, not for an apostrophe.
-            const bool fits = m_blanks[i] ? !wanted.withoutAccents.empty() && wanted.withoutAccents != u"'"
-                                          : m_text[i].withoutAccents == wanted.withoutAccents;
-            if (!fits)
-                continue;
-            m_positions[place] = static_cast<std::uint8_t>(i);
-            search(place + 1, used | (1u << i), exact && (m_blanks[i] || m_text[i].exact == wanted.exact));
-        }
-    }
-
-    const std::vector<std::u16string> &m_characters;
-    const std::vector<FoldedCharacter> &m_text;
-    const std::vector<bool> &m_blanks;
-    const std::vector<FoldedCharacter> *m_entry = nullptr;
-    std::vector<std::uint8_t> m_positions;
-    std::vector<Found> m_found;
 };
 
 } // namespace
 
-unsigned Dictionary::Letters::of(unsigned symbol) const
+void Dictionary::IdPool::reserve(std::size_t count)
 {
-    return symbol < 16 ? (low >> (4 * symbol)) & 0xF : (high >> (4 * (symbol - 16))) & 0xF;
+    m_reserved = count;
+    m_narrow.reserve(count);
 }
 
-bool Dictionary::Letters::add(unsigned symbol)
+// Widened when the first number past the width comes: the reservation
+// costs address space only, where the pages are never written.
+void Dictionary::IdPool::append(const Id *ids, std::size_t count)
 {
-    if (of(symbol) == MostOfOneLetter)
-        return false;
-    if (symbol < 16)
-        low += std::uint64_t{1} << (4 * symbol);
+    const Id largest = count == 0 ? 0 : *std::max_element(ids, ids + count);
+    if (m_width == 1 && largest > 0xFF) {
+        m_middle.reserve(std::max(m_reserved, m_narrow.size() + count));
+        m_middle.assign(m_narrow.begin(), m_narrow.end());
+        std::vector<std::uint8_t>().swap(m_narrow);
+        m_width = 2;
+    }
+    if (m_width == 2 && largest > 0xFFFF) {
+        m_wide.reserve(std::max(m_reserved, m_middle.size() + count));
+        m_wide.assign(m_middle.begin(), m_middle.end());
+        std::vector<std::uint16_t>().swap(m_middle);
+        m_width = 4;
+    }
+    if (m_width == 1)
+        m_narrow.insert(m_narrow.end(), ids, ids + count);
+    else if (m_width == 2)
+        m_middle.insert(m_middle.end(), ids, ids + count);
     else
-        high += std::uint64_t{1} << (4 * (symbol - 16));
-    present |= 1u << symbol;
-    ++count;
-    return true;
+        m_wide.insert(m_wide.end(), ids, ids + count);
+}
+
+std::size_t Dictionary::IdPool::size() const
+{
+    return m_width == 1 ? m_narrow.size() : m_width == 2 ? m_middle.size() : m_wide.size();
 }
 
 Dictionary::Dictionary(std::string_view text)
-    : m_text(text)
+    : m_plane0(0x10000, Absent)
 {
-    if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
-        m_text.remove_prefix(3);
-    for (std::size_t start = 0; start < m_text.size();) {
-        std::size_t end = m_text.find('\n', start);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    std::size_t lines = 1;
+    for (const char *at = text.data(), *end = text.data() + text.size();
+         (at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr; ++at)
+        ++lines;
+    m_starts.reserve(lines + 1);
+    m_starts.push_back(0);
+    m_ids.reserve(text.size());
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
-            end = m_text.size();
-        addLine(m_text.substr(start, end - start));
+            end = text.size();
+        addLine(text.substr(start, end - start));
         start = end + 1;
     }
-    index();
 }
 
 void Dictionary::addLine(std::string_view line)
 {
-    const char *lineStart = line.data();
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     if (line.empty())
         return;
+    m_lineBytes += line.size();
+    const QByteArrayView bytes(line.data(), qsizetype(line.size()));
+    const auto notText = [&](std::size_t &count) {
+        ++count;
+        m_notTextBytes += line.size();
+    };
     if (line.size() > LongestLine) {
-        ++m_skippedLines;
+        if (!bytes.isValidUtf8())
+            notText(m_skipped.notUtf8);
+        else if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            notText(m_skipped.withControlCharacters);
+        else
+            ++m_skipped.tooLong;
         return;
     }
-    Letters letters;
-    bool counted = false;
-    // Most entries are ASCII, which needs no decoding; the rest goes
-    // through Qt's decoder, which checks the line as the standard asks.
-    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        counted = countLetters(line, letters);
-    } else {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-        if (decoder.hasError()) {
-            ++m_skippedLines;
+
+    // Most characters are a code point of their own, found by a lookup; a
+    // line with one that joins its neighbours goes through ICU's rules.
+    std::array<Id, LongestLine> ids;
+    std::size_t count = 0;
+    bool joined = false;
+    for (std::size_t i = 0; i < line.size();) {
+        UChar32 c = 0;
+        U8_NEXT(line.data(), i, line.size(), c);
+        if (c < 0) {
+            notText(m_skipped.notUtf8);
             return;
         }
-        counted = countLetters(decoded, letters);
+        const Id id = singleCodePoint(char32_t(c));
+        if (id == Control) {
+            notText(m_skipped.withControlCharacters);
+            return;
+        }
+        if (id == Complex)
+            joined = true;
+        else
+            ids[count++] = id;
     }
-    Entry entry;
-    entry.offset = static_cast<std::uint32_t>(lineStart - m_text.data());
-    entry.bytes = static_cast<std::uint8_t>(line.size());
-    entry.uncounted = !counted;
-    if (entry.uncounted)
-        m_uncounted.push_back(static_cast<std::uint32_t>(m_entries.size()));
-    m_entries.push_back(entry);
-    m_letters.push_back(letters);
-}
-
-// Every letter the index counts is one unit of ASCII or of UTF-16: a
-// surrogate is none of them.
-template <typename Units>
-bool Dictionary::countLetters(const Units &line, Letters &letters)
-{
-    for (const auto unit : line) {
-        const std::optional<unsigned> symbol = symbolOf(codeOf(unit));
-        if (!symbol || !letters.add(*symbol))
-            return false;
+    if (joined) {
+        count = 0;
+        for (const std::u16string &character : userCharacters(QString::fromUtf8(bytes)))
+            ids[count++] = characterOf(character);
     }
-    return true;
+    ++m_entryCount;
+    if (count > LongestWord)
+        return;
+    m_ids.append(ids.data(), count);
+    m_starts.push_back(static_cast<std::uint32_t>(m_ids.size()));
 }
 
-std::size_t Dictionary::slotOf(const Letters &letters) const
+Dictionary::Id Dictionary::metCodePoint(char32_t c)
 {
-    const std::uint64_t hash = (letters.low * 0x9E3779B97F4A7C15ull) ^ (letters.high * 0xC2B2AE3D27D4EB4Full);
-    return static_cast<std::size_t>(hash ^ (hash >> 29)) & (m_slots.size() - 1);
-}
-
-void Dictionary::index()
-{
-    m_slots.assign(std::bit_ceil(std::max<std::size_t>(m_entries.size(), 16)), 0);
-    m_next.assign(m_entries.size(), 0);
-    // From the last entry back, so that each chain runs in the list's order.
-    for (std::size_t e = m_entries.size(); e-- > 0;) {
-        if (m_entries[e].uncounted)
-            continue;
-        std::uint32_t &slot = m_slots[slotOf(m_letters[e])];
-        m_next[e] = slot;
-        slot = static_cast<std::uint32_t>(e + 1);
+    Id *slot = nullptr;
+    if (c < 0x10000)
+        slot = &m_plane0[c];
+    else
+        slot = &m_otherPlanes.try_emplace(c, Absent).first->second;
+    if (*slot == Absent) {
+        if (isControl(c)) {
+            *slot = Control;
+        } else if (u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_OTHER) {
+            *slot = Complex;
+        } else {
+            char16_t units[2];
+            std::size_t length = 0;
+            U16_APPEND_UNSAFE(units, length, UChar32(c));
+            *slot = added(std::u16string_view(units, length));
+        }
     }
+    return *slot;
 }
 
-std::u16string Dictionary::textOf(const Entry &entry) const
+Dictionary::Id Dictionary::characterOf(std::u16string_view text)
 {
-    return QString::fromUtf8(m_text.data() + entry.offset, entry.bytes).toStdU16String();
+    UChar32 first = 0;
+    std::size_t i = 0;
+    U16_NEXT(text.data(), i, text.size(), first);
+    if (i == text.size()) {
+        const Id id = singleCodePoint(char32_t(first));
+        if (id != Complex)
+            return id;
+    }
+    const auto found = m_clusters.find(std::u16string(text));
+    if (found != m_clusters.end())
+        return found->second;
+    const Id id = added(text);
+    m_clusters.emplace(std::u16string(text), id);
+    return id;
+}
+
+Dictionary::Id Dictionary::classOf(std::unordered_map<std::u16string, Id> &classes, const std::u16string &folded)
+{
+    return classes.try_emplace(folded, Id(classes.size())).first->second;
+}
+
+Dictionary::Id Dictionary::added(std::u16string_view text)
+{
+    const FoldedCharacter folded = foldCharacter(text);
+    UChar32 base = 0;
+    std::size_t i = 0;
+    U16_NEXT(text.data(), i, text.size(), base);
+    Character character;
+    character.text = std::u16string(text);
+    character.exact = classOf(m_exactClasses, folded.exact);
+    character.plain = classOf(m_plainClasses, folded.withoutAccents);
+    character.letter = (U_GET_GC_MASK(base) & U_GC_L_MASK) != 0;
+    character.capital = startsWithCapital(text);
+    m_plainOf.push_back(character.plain);
+    m_characters.push_back(std::move(character));
+    return Id(m_characters.size() - 1);
+}
+
+template <typename Unit>
+std::u16string Dictionary::textOf(const Unit *ids, std::size_t entry) const
+{
+    std::u16string text;
+    for (std::uint32_t i = m_starts[entry]; i < m_starts[entry + 1]; ++i)
+        text += m_characters[ids[i]].text;
+    return text;
 }
 
 std::vector<Dictionary::Word> Dictionary::wordsAmong(const Query &query) const
 {
+    if (query.characters.empty() || query.characters.size() > LongestWord)
+        return {};
+    if (m_ids.width() == 1)
+        return search(m_ids.narrow(), query);
+    if (m_ids.width() == 2)
+        return search(m_ids.middle(), query);
+    return search(m_ids.wide(), query);
+}
+
+template <typename Unit>
+std::vector<Dictionary::Word> Dictionary::search(const Unit *ids, const Query &query) const
+{
     const std::vector<std::u16string> &characters = query.characters;
     const std::size_t n = characters.size();
     const std::size_t shortest = query.shortest == 0 ? n : std::min(query.shortest, n);
-    std::vector<FoldedCharacter> text;
-    std::vector<bool> blanks;
-    Letters known;
-    std::size_t wildcards = 0;
-    for (const std::u16string &character : characters) {
-        const bool isBlank = query.wildcards && character == u"?";
-        blanks.push_back(isBlank);
-        text.push_back(foldCharacter(character));
-        if (isBlank) {
-            ++wildcards;
+
+    // The text's characters as the list's classes; one the list lacks
+    // matches nothing. Equal characters stand for each other, so only the
+    // first free one of them is tried: each arrangement comes out once, on
+    // its first positions, which are the ones that place it in the list.
+    std::array<bool, LongestWord> blank{};
+    std::array<Id, LongestWord> exact{};
+    std::array<Id, LongestWord> plain{};
+    std::array<std::uint32_t, LongestWord> earlierEqual{};
+    std::array<Id, LongestWord> plainKinds{}; // the distinct plain classes, and how many of each
+    std::array<std::uint8_t, LongestWord> plainCounts{};
+    std::size_t kinds = 0;
+    std::size_t blanks = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (characters[j] == characters[i])
+                earlierEqual[i] |= 1u << j;
+        }
+        blank[i] = query.wildcards && characters[i] == u"?";
+        if (blank[i]) {
+            ++blanks;
             continue;
         }
-        // Characters that are no letter (a digit, an emoji) are no part of
-        // the counted entries; they still rule out the full-length ones.
-        const std::u16string &withoutAccents = text.back().withoutAccents;
-        if (withoutAccents.size() == 1) {
-            if (const std::optional<unsigned> symbol = symbolOf(withoutAccents.front()))
-                known.add(*symbol);
-        }
+        const FoldedCharacter folded = foldCharacter(characters[i]);
+        const auto exactClass = m_exactClasses.find(folded.exact);
+        const auto plainClass = m_plainClasses.find(folded.withoutAccents);
+        exact[i] = exactClass == m_exactClasses.end() ? Absent : exactClass->second;
+        plain[i] = plainClass == m_plainClasses.end() ? Absent : plainClass->second;
+        if (plain[i] == Absent)
+            continue;
+        std::size_t k = 0;
+        while (k < kinds && plainKinds[k] != plain[i])
+            ++k;
+        if (k == kinds)
+            plainKinds[kinds++] = plain[i];
+        ++plainCounts[k];
     }
 
-    // The entries whose letters can be the text's: equal letters for the
-    // arrangements of every character, and otherwise fewer of each, the
-    // blanks making up for what is missing.
-    std::vector<std::uint32_t> candidates;
-    if (wildcards == 0 && shortest == n) {
-        if (known.count == n) {
-            for (std::uint32_t e = m_slots[slotOf(known)]; e != 0; e = m_next[e - 1]) {
-                if (m_letters[e - 1] == known)
-                    candidates.push_back(e - 1);
-            }
+    // Whether the entry's characters, accents left out, are among the
+    // text's, the blanks standing for letters that are not.
+    const auto canBeSpelt = [&](std::uint32_t begin, std::uint32_t end) {
+        std::array<std::uint8_t, LongestWord> left = plainCounts;
+        std::size_t blanksLeft = blanks;
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const Id id = ids[i];
+            const Id kind = m_plainOf[id];
+            std::size_t k = 0;
+            while (k < kinds && plainKinds[k] != kind)
+                ++k;
+            if (k < kinds && left[k] > 0)
+                --left[k];
+            else if (blanksLeft > 0 && m_characters[id].letter)
+                --blanksLeft;
+            else
+                return false;
         }
-    } else {
-        for (std::uint32_t e = 0; e < m_entries.size(); ++e) {
-            const Letters &letters = m_letters[e];
-            if (m_entries[e].uncounted || letters.count < shortest || letters.count > n
-                || static_cast<std::size_t>(std::popcount(letters.present & ~known.present)) > wildcards)
-                continue;
-            std::size_t missing = 0;
-            for (std::uint32_t symbols = letters.present; symbols != 0; symbols &= symbols - 1) {
-                const unsigned symbol = static_cast<unsigned>(std::countr_zero(symbols));
-                missing += letters.of(symbol) > known.of(symbol) ? letters.of(symbol) - known.of(symbol) : 0;
-            }
-            if (missing <= wildcards)
-                candidates.push_back(e);
-        }
-    }
-    candidates.insert(candidates.end(), m_uncounted.begin(), m_uncounted.end());
-    std::sort(candidates.begin(), candidates.end());
+        return true;
+    };
 
     struct Found
     {
-        std::vector<std::uint8_t> positions;
-        std::vector<Spelling> exact;
-        std::vector<Spelling> withoutAccents;
+        Arrangement arrangement;
+        std::vector<std::uint32_t> exact;
+        std::vector<std::uint32_t> plain;
     };
-    std::map<std::u16string, Found> found;
-    ArrangementSearch search(characters, text, blanks);
-    for (const std::uint32_t e : candidates) {
-        const std::u16string spelling = textOf(m_entries[e]);
-        const std::vector<FoldedCharacter> entry = foldedCharactersOf(spelling);
-        if (entry.size() < shortest || entry.size() > n)
-            continue;
-        for (const ArrangementSearch::Found &arrangement : search.spellingsOf(entry)) {
-            std::u16string word;
-            for (const std::uint8_t position : arrangement.positions)
-                word += characters[position];
-            Found &f = found[word];
-            f.positions = arrangement.positions;
-            std::vector<Spelling> &spellings = arrangement.exact ? f.exact : f.withoutAccents;
-            const auto isThisSpelling = [&](const Spelling &s) { return s.text == spelling; };
-            const bool seen = std::any_of(f.exact.begin(), f.exact.end(), isThisSpelling)
-                || std::any_of(f.withoutAccents.begin(), f.withoutAccents.end(), isThisSpelling);
-            if (!seen)
-                spellings.push_back({spelling, arrangement.exact, startsWithCapital(spelling)});
+    std::vector<Found> found;
+    std::unordered_map<std::uint64_t, std::size_t> foundAt;
+    Arrangement current;
+    std::uint32_t entry = 0;
+    std::uint32_t begin = 0;
+    const auto place = [&](const auto &self, std::size_t at, std::uint32_t used, bool allExact) -> void {
+        if (at == current.length) {
+            const auto [slot, isNew] = foundAt.try_emplace(current.key(), found.size());
+            if (isNew)
+                found.push_back({current, {}, {}});
+            (allExact ? found[slot->second].exact : found[slot->second].plain).push_back(entry);
+            return;
         }
+        const Character &wanted = m_characters[ids[begin + at]];
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((used & (1u << i)) || (earlierEqual[i] & ~used) != 0)
+                continue;
+            if (blank[i] ? !wanted.letter : plain[i] != wanted.plain)
+                continue;
+            current.positions[at] = static_cast<std::uint8_t>(i);
+            self(self, at + 1, used | (1u << i), allExact && (blank[i] || exact[i] == wanted.exact));
+        }
+    };
+    const std::size_t stored = m_starts.size() - 1;
+    for (entry = 0; entry < stored; ++entry) {
+        begin = m_starts[entry];
+        const std::uint32_t end = m_starts[entry + 1];
+        const std::size_t length = end - begin;
+        if (length < shortest || length > n || !canBeSpelt(begin, end))
+            continue;
+        current.length = static_cast<std::uint8_t>(length);
+        place(place, 0, 0, true);
     }
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.arrangement < b.arrangement; });
 
-    std::vector<std::pair<const std::u16string *, Found *>> ordered;
-    for (auto &[word, f] : found)
-        ordered.emplace_back(&word, &f);
-    std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) {
-        if (a.second->positions.size() != b.second->positions.size())
-            return a.second->positions.size() > b.second->positions.size();
-        return a.second->positions < b.second->positions;
-    });
-    // An entry is shown once, at the first arrangement that spells it: with
-    // blanks, or letters that fold alike, several can.
+    // An entry is shown once, at the first arrangement that spells it:
+    // with blanks, or letters that fold alike, several can; and a list may
+    // hold a spelling twice.
+    const auto hashOf = [&](std::uint32_t e) {
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+        for (std::uint32_t i = m_starts[e]; i < m_starts[e + 1]; ++i)
+            hash = (hash ^ ids[i]) * 0x100000001B3ull;
+        return static_cast<std::size_t>(hash ^ (hash >> 32));
+    };
+    const auto sameSpelling = [&](std::uint32_t a, std::uint32_t b) {
+        return std::equal(ids + m_starts[a], ids + m_starts[a + 1], ids + m_starts[b], ids + m_starts[b + 1]);
+    };
+    std::unordered_set<std::uint32_t, decltype(hashOf), decltype(sameSpelling)> shown(16, hashOf, sameSpelling);
     std::vector<Word> words;
-    std::vector<std::u16string> shown;
-    for (const auto &[word, f] : ordered) {
-        Word w{*word, {}};
-        for (std::vector<Spelling> *spellings : {&f->exact, &f->withoutAccents}) {
-            for (Spelling &spelling : *spellings) {
-                if (std::find(shown.begin(), shown.end(), spelling.text) != shown.end())
+    for (const Found &f : found) {
+        Word word;
+        for (std::size_t i = 0; i < f.arrangement.length; ++i)
+            word.arrangement += characters[f.arrangement.positions[i]];
+        for (const bool isExact : {true, false}) {
+            for (const std::uint32_t e : isExact ? f.exact : f.plain) {
+                if (!shown.insert(e).second)
                     continue;
-                shown.push_back(spelling.text);
-                w.spellings.push_back(std::move(spelling));
+                word.spellings.push_back({textOf(ids, e), isExact, m_characters[ids[m_starts[e]]].capital});
             }
         }
-        if (!w.spellings.empty())
-            words.push_back(std::move(w));
+        if (!word.spellings.empty())
+            words.push_back(std::move(word));
     }
     return words;
 }

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// A word list, one entry a line, indexed by the letters its entries are made
-// of: the arrangements of a text that are words are found from the text's
-// letters, without going through its 40,320 arrangements.
+// A word list, one entry a line, each entry kept as the numbers of its
+// user-perceived characters: every distinct character of the list is folded
+// once, when the list is loaded, whatever its script, and a query compares
+// numbers only.
 //
 // A text's characters match an entry's when they are the same once case is
 // folded (ROMA, Roma), or, in a second pass, once accents go too (CITTA,
@@ -19,13 +20,31 @@
 class Dictionary
 {
 public:
-    // The list's UTF-8 text, which must outlive the dictionary. A byte order
-    // mark, CR LF line ends and blank lines are taken in stride; a line that
-    // is not UTF-8 is left out and counted.
+    // No text the program takes has more characters: longer entries are
+    // counted, and never a match.
+    static constexpr std::size_t LongestWord = 8;
+
+    // The list's UTF-8 text; the dictionary keeps what it needs of it. A
+    // byte order mark, CR LF line ends, blank lines and blanks after a word
+    // are taken in stride; a line that is not UTF-8, holds a control
+    // character or is longer than any word is left out and counted.
     explicit Dictionary(std::string_view text);
 
-    std::size_t entryCount() const { return m_entries.size(); }
-    std::size_t skippedLines() const { return m_skippedLines; }
+    std::size_t entryCount() const { return m_entryCount; }
+
+    struct SkippedLines
+    {
+        std::size_t notUtf8 = 0;
+        std::size_t withControlCharacters = 0; // NUL, a tab, an escape, ...
+        std::size_t tooLong = 0; // over LongestLine bytes
+        std::size_t total() const { return notUtf8 + withControlCharacters + tooLong; }
+    };
+    static constexpr std::size_t LongestLine = 512;
+    const SkippedLines &skipped() const { return m_skipped; }
+    std::size_t skippedLines() const { return m_skipped.total(); }
+    // Whether most of the list's bytes are lines of text: a UTF-16 or a
+    // binary file is not.
+    bool isMostlyText() const { return m_notTextBytes * 2 <= m_lineBytes; }
 
     struct Spelling
     {
@@ -43,55 +62,89 @@ public:
     };
     struct Query
     {
+        // At most LongestWord; a longer text matches nothing.
         std::vector<std::u16string> characters;
         // Arrangements of fewer characters too, down to this many; 0 takes
         // only arrangements of them all.
         std::size_t shortest = 0;
-        // "?" stands for any one letter.
+        // "?" stands for any one letter: a character whose base is a letter
+        // by Unicode, accented or not; never a digit, a sign or a blank.
         bool wildcards = false;
     };
 
-    // The arrangements that are words, each once: the longest first, then
-    // in the order the list shows them (by the positions of their characters).
+    // The arrangements that are words, each entry once, at the first
+    // arrangement that spells it: the longest first, then in the order the
+    // list shows them (by the positions of their characters).
     std::vector<Word> wordsAmong(const Query &query) const;
 
 private:
-    // The counts of the letters a to z and of the apostrophe, four bits
-    // each, accents left out: equal for the entries a text's arrangements
-    // can be, smaller or equal for its shorter ones.
-    struct Letters
+    using Id = std::uint32_t;
+    static constexpr Id Absent = ~Id{0};
+
+    struct Character
     {
-        std::uint64_t low = 0; // a to p
-        std::uint64_t high = 0; // q to z, '
-        std::uint32_t present = 0; // a bit for every symbol counted
-        std::uint8_t count = 0;
-        bool operator==(const Letters &other) const { return low == other.low && high == other.high; }
-        unsigned of(unsigned symbol) const;
-        bool add(unsigned symbol);
+        std::u16string text;
+        Id exact = 0; // full case folding, composed
+        Id plain = 0; // the same without its accents
+        bool letter = false;
+        bool capital = false;
     };
-    struct Entry
+
+    // The entries' characters, one number each, in as few bytes as the
+    // list's distinct characters allow.
+    class IdPool
     {
-        std::uint32_t offset = 0;
-        std::uint8_t bytes = 0;
-        // Its letters are not all countable (a letter outside Latin-1, a
-        // combining mark): compared character by character at the query.
-        bool uncounted = false;
+    public:
+        void reserve(std::size_t count);
+        void append(const Id *ids, std::size_t count);
+        std::size_t size() const;
+        int width() const { return m_width; }
+        const std::uint8_t *narrow() const { return m_narrow.data(); }
+        const std::uint16_t *middle() const { return m_middle.data(); }
+        const std::uint32_t *wide() const { return m_wide.data(); }
+
+    private:
+        int m_width = 1;
+        std::size_t m_reserved = 0;
+        std::vector<std::uint8_t> m_narrow;
+        std::vector<std::uint16_t> m_middle;
+        std::vector<std::uint32_t> m_wide;
     };
 
     void addLine(std::string_view line);
-    template <typename Units>
-    static bool countLetters(const Units &line, Letters &letters);
-    std::size_t slotOf(const Letters &letters) const;
-    void index();
-    std::u16string textOf(const Entry &entry) const;
+    Id characterOf(std::u16string_view text);
+    Id singleCodePoint(char32_t c)
+    {
+        const Id id = c < 0x10000 ? m_plane0[c] : Absent;
+        return id < Control ? id : metCodePoint(c);
+    }
+    Id metCodePoint(char32_t c);
+    Id added(std::u16string_view text);
+    static Id classOf(std::unordered_map<std::u16string, Id> &classes, const std::u16string &folded);
+    template <typename Unit>
+    std::vector<Word> search(const Unit *ids, const Query &query) const;
+    template <typename Unit>
+    std::u16string textOf(const Unit *ids, std::size_t entry) const;
 
-    std::string_view m_text;
-    std::vector<Entry> m_entries;
-    std::vector<Letters> m_letters;
-    std::vector<std::uint32_t> m_uncounted;
-    // Open hashing over the letters: a slot holds the first entry + 1, and
-    // m_next every later one with the same slot.
-    std::vector<std::uint32_t> m_slots;
-    std::vector<std::uint32_t> m_next;
-    std::size_t m_skippedLines = 0;
+    std::vector<Character> m_characters;
+    std::vector<Id> m_plainOf; // m_characters' plain classes, side by side
+    // Characters of one code point that is a user-perceived character of
+    // its own wherever it stands: those of the Basic Multilingual Plane by
+    // their code point, the rest by a lookup. Absent: not yet met; Complex:
+    // it joins its neighbours (a combining mark, a joiner); Control: no
+    // entry holds one.
+    static constexpr Id Complex = Absent - 1;
+    static constexpr Id Control = Absent - 2;
+    std::vector<Id> m_plane0;
+    std::unordered_map<char32_t, Id> m_otherPlanes;
+    std::unordered_map<std::u16string, Id> m_clusters;
+    std::unordered_map<std::u16string, Id> m_exactClasses;
+    std::unordered_map<std::u16string, Id> m_plainClasses;
+
+    IdPool m_ids;
+    std::vector<std::uint32_t> m_starts; // where each kept entry's ids start; one more at the end
+    std::size_t m_entryCount = 0;
+    SkippedLines m_skipped;
+    std::size_t m_lineBytes = 0;
+    std::size_t m_notTextBytes = 0;
 };

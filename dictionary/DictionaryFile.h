@@ -3,7 +3,6 @@
 
 #include "Dictionary.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -23,7 +22,8 @@ public:
     static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure, Index index = Index::Letters);
 
     const Dictionary &dictionary() const { return *m_dictionary; }
-    // The list's UTF-8 text, as long as the file is open.
+    // With Index::None, the list's UTF-8 text, as long as the file is open;
+    // the index keeps only what it needs of it.
     std::string_view text() const { return m_text; }
     // "dizionario italiano, 116.758 voci"
     QString description() const;

@@ -25,6 +25,7 @@ private slots:
     void listsTheWordsAsTheEngineDoes();
     void listsOnlyTheWords_data();
     void listsOnlyTheWords();
+    void tellsWhatTheListLeftOut();
     void listsThePhrases_data();
     void listsThePhrases();
     void refusesWhatItCannotList_data();
@@ -264,6 +265,17 @@ void CommandLineTest::listsThePhrases()
     QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)));
 }
 
+// --verboso: the list's entries and the lines it left out, on the error
+// stream; the words as without it.
+void CommandLineTest::tellsWhatTheListLeftOut()
+{
+    const Result result = runProgram({"-p", "--verboso", "--dizionario", fixtureDictionary(), "ROMA"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, lines({"Roma", "ramo", "orma", "mora", "armo", "armò"}));
+    QCOMPARE(QString::fromUtf8(result.err), QString("vorteno: dizionario.txt, 25 voci; righe saltate: 2 non UTF-8, "
+                                                    "0 con caratteri di controllo, 0 più lunghe di 512 byte\n"));
+}
+
 void CommandLineTest::refusesWhatItCannotList_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -308,6 +320,8 @@ void CommandLineTest::refusesWhatItCannotList_data()
                                     << "per scrivere le permutazioni: vorteno --elenco PAROLA";
     QTest::newRow("a blank without --parole") << QStringList{"-e", "MA?IA"}
                                               << "? sta per una lettera solo con --parole";
+    QTest::newRow("--verboso without --parole") << QStringList{"-e", "--verboso", "ROMA"}
+                                                << "--verboso vale solo con --parole";
     QTest::newRow("a dictionary without --parole") << QStringList{"-e", "--dizionario", "x.txt", "ROMA"}
                                                    << "--dizionario vale solo con --parole o --frasi";
     for (const char *minimum : {"0", "9", "tre", ""})
@@ -409,7 +423,7 @@ void CommandLineTest::showsHelpAndVersion_data()
 
     // The synopsis of the manual page.
     const QStringList help{"Utilizzo: vorteno", "       vorteno -e [-d] [-m N] PAROLA",
-                           "       vorteno -p [-m N] [--dizionario FILE] PAROLA",
+                           "       vorteno -p [-m N] [--dizionario FILE] [--verboso] PAROLA",
                            "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE] FRASE",
                            "       vorteno -h | -v", "Opzioni:", "  -h, --help ", "  -v, --version ", "  -e, --elenco ",
                            "  -d, --doppioni ", "  -p, --parole ", "  -f, --frasi ", "  -l, --lunghezza <N> ",

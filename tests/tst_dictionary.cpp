@@ -25,6 +25,9 @@ private slots:
     void readsTheListAsItComes();
     void findsTheWordsAmongTheArrangements_data();
     void findsTheWordsAmongTheArrangements();
+    void findsTheWordsOfAListOfItsOwn_data();
+    void findsTheWordsOfAListOfItsOwn();
+    void countsTheLinesItSkips();
     void agreesWithEveryArrangementChecked_data();
     void agreesWithEveryArrangementChecked();
     void failsOnAListItCannotRead_data();
@@ -123,6 +126,74 @@ void DictionaryTest::findsTheWordsAmongTheArrangements()
     QCOMPARE(described(words), expected);
 }
 
+void DictionaryTest::findsTheWordsOfAListOfItsOwn_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("? is a letter, accented or not") << QByteArray("3d\nx-y\n4x4\nb’a\nab\ndé\na b\n1\n")
+                                                     << "??" << QStringList{"??: ab, dé"};
+    QTest::newRow("? is never a digit, a sign or a blank")
+        << QByteArray("3d\nx-y\n4x4\nb’a\na b\nl'a\n") << "???" << QStringList{};
+    QTest::newRow("? beside letters") << QByteArray("3d\nx-y\nxy\n") << "X?" << QStringList{"X?: xy"};
+    QTest::newRow("a letter with a combining accent") << QByteArray("k\xCC\x81" "a\n") << "??"
+                                                       << QStringList{"??: k\u0301a"};
+    QTest::newRow("Cyrillic, a name first") << QByteArray("Мир\nрим\nмир\n") << "МИР"
+                                             << QStringList{"МИР: !Мир, мир", "РИМ: рим"};
+    QTest::newRow("Greek, accents in the second pass") << QByteArray("καλός\n") << "ΚΑΛΟΣ"
+                                                        << QStringList{"ΚΑΛΟΣ: ~καλός"};
+    QTest::newRow("a spelling the list holds twice, once") << QByteArray("roma\nRoma\nroma\n") << "ROMA"
+                                                            << QStringList{"ROMA: roma, !Roma"};
+    QByteArray hundreds;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c)
+        hundreds += QString::fromUcs4(&c, 1).toUtf8() + '\n';
+    QTest::newRow("more distinct characters than one byte numbers")
+        << hundreds + "日本\n" << "本日" << QStringList{"日本: 日本"};
+    QByteArray thousands;
+    for (char32_t c = 0x20000; c < 0x20000 + 70000; ++c)
+        thousands += QString::fromUcs4(&c, 1).toUtf8() + '\n';
+    QTest::newRow("more distinct characters than two bytes number")
+        << thousands + "ab\n\xF0\xA0\x80\x80" "a\n" << "A\U00020000" << QStringList{"\U00020000A: \U00020000a"};
+}
+
+static std::unique_ptr<DictionaryFile> listOf(const QTemporaryDir &folder, const QByteArray &content, QString *failure)
+{
+    const QString path = folder.filePath("lista.txt");
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly) || list.write(content) != content.size())
+        return nullptr;
+    list.close();
+    return DictionaryFile::open(path, failure);
+}
+
+void DictionaryTest::findsTheWordsOfAListOfItsOwn()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir folder;
+    QString failure;
+    const std::unique_ptr<DictionaryFile> file = listOf(folder, list, &failure);
+    QVERIFY2(file, qPrintable(failure));
+    QCOMPARE(described(file->dictionary().wordsAmong({charactersOf(text), 0, true})), expected);
+}
+
+void DictionaryTest::countsTheLinesItSkips()
+{
+    QTemporaryDir folder;
+    QString failure;
+    const std::unique_ptr<DictionaryFile> file = listOf(
+        folder, "roma\nro\xFFma\na\tb\nesc\x1b[2J\n" + QByteArray(600, 'a') + "\nmora\nlunghissimaparola\n", &failure);
+    QVERIFY2(file, qPrintable(failure));
+    const Dictionary::SkippedLines &skipped = file->dictionary().skipped();
+    QCOMPARE(skipped.notUtf8, std::size_t(1));
+    QCOMPARE(skipped.withControlCharacters, std::size_t(2));
+    QCOMPARE(skipped.tooLong, std::size_t(1));
+    QCOMPARE(file->dictionary().entryCount(), std::size_t(3));
+}
+
 void DictionaryTest::agreesWithEveryArrangementChecked_data()
 {
     QTest::addColumn<QString>("text");
@@ -193,6 +264,11 @@ void DictionaryTest::failsOnAListItCannotRead_data()
     const QString tooLarge = "impossibile leggere il dizionario %1: è più grande del limite di 256 MiB";
     row("one byte over the limit", "grande.txt", tooLarge);
     row("over 4 GiB", "enorme.txt", tooLarge);
+    row("UTF-16 with its mark", "utf16.txt", "impossibile leggere il dizionario %1: è testo UTF-16, non UTF-8");
+    const QString notText = "impossibile leggere il dizionario %1: non è testo UTF-8 (è un file binario, o in un'altra codifica)";
+    row("UTF-16 without its mark", "utf16-nomark.txt", notText);
+    row("full of NULs", "nul.bin", notText);
+    row("random bytes", "random.bin", notText);
 }
 
 void DictionaryTest::failsOnAListItCannotRead()
@@ -218,6 +294,23 @@ void DictionaryTest::failsOnAListItCannotRead()
     QFile huge(folder.filePath("enorme.txt"));
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(5) << 30));
     huge.close();
+    const QString words = QStringLiteral("roma\namor\nmora\nramo\n");
+    const auto write = [&](const QString &name, const QByteArray &content) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    QVERIFY(write("utf16.txt", "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2)));
+    QVERIFY(write("utf16-nomark.txt", QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2)));
+    QVERIFY(write("nul.bin", QByteArray(100000, '\0')));
+    QByteArray random;
+    std::uint32_t state = 2463534242u;
+    for (int i = 0; i < 100000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        random += char(state);
+    }
+    QVERIFY(write("random.bin", random));
 
     const QString path = folder.filePath(name);
     QString why;
