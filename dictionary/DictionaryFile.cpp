@@ -72,12 +72,10 @@ bool DictionaryFile::read(const QString &path, QString *failure, Index index)
         *failure = cannotRead.arg(path, QStringLiteral("è testo UTF-16, non UTF-8"));
         return false;
     }
-    // The index keeps what it needs of the text, which goes with the read.
-    if (index == Index::None) {
-        m_bytes = std::move(list.bytes);
-        m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
-    } else {
-        m_dictionary.emplace(std::string_view(list.bytes.constData(), static_cast<std::size_t>(list.bytes.size())));
+    m_bytes = std::move(list.bytes);
+    m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
+    if (index == Index::Letters) {
+        m_dictionary.emplace(m_text);
         if (!m_dictionary->isMostlyText()) {
             *failure = cannotRead.arg(path, QStringLiteral("non è testo UTF-8 (è un file binario, o in un'altra codifica)"));
             return false;

@@ -22,8 +22,7 @@ public:
     static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure, Index index = Index::Letters);
 
     const Dictionary &dictionary() const { return *m_dictionary; }
-    // With Index::None, the list's UTF-8 text, as long as the file is open;
-    // the index keeps only what it needs of it.
+    // The list's UTF-8 text, as long as the file is open.
     std::string_view text() const { return m_text; }
     // "dizionario italiano, 116.758 voci"
     QString description() const;
