@@ -47,8 +47,12 @@ run_tests() {
     say "the tests under Wine"
     # Each suite once: a failure fails. Wine's child that now and then
     # reports no end is started again where a suite starts its children
-    # (tests/ChildProcess.h), and said there.
-    (cd "$windows_build" && xvfb-run -a ctest --output-on-failure -j 1)
+    # (tests/ChildProcess.h); every such start is told here, also in a
+    # suite that passed.
+    local status=0
+    (cd "$windows_build" && xvfb-run -a ctest --output-on-failure -j 1) || status=$?
+    grep -h "starting it once more" "$windows_build/Testing/Temporary/LastTest.log" >&2 || true
+    return "$status"
 }
 
 make_packages() {
