@@ -27,10 +27,11 @@ cache=${VORTENO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorteno}
 # taken for a new one. Built for size and without what Vorteno never shows:
 # a static program still carries every widget that the widgets'
 # accessibility names, and what Qt's dialogs and dates could reach (time
-# zones, MIME types, JPEG).
+# zones, MIME types, JPEG). Direct2D stays: Qt builds its DirectWrite font
+# engine only with it.
 QT_OPTIONS=(-release -static -static-runtime -xplatform win32-g++
             -nomake examples -nomake tests -optimize-size
-            -icu -no-opengl -no-dbus -no-zstd -no-direct2d -no-ico
+            -icu -no-opengl -no-dbus -no-zstd -no-ico
             -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
             -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent
             -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-harfbuzz -qt-freetype
