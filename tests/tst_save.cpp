@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineRun.h"
+#include "OrdinaryUser.h"
 #include "SaveWholeFile.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,6 +38,13 @@ private slots:
     void keepsTheOldFileOnAFullFileSystem();
     void refusesAReadOnlyFileSystem();
     void savesWholeWhereThereIsRoom();
+    void keepsThePermissionsAndTheOwner_data();
+    void keepsThePermissionsAndTheOwner();
+    void keepsTheAclAndTheAttributes();
+    void refusesAnotherUsersLinkInASharedFolder_data();
+    void refusesAnotherUsersLinkInASharedFolder();
+    void refusesAFileWithMoreNames_data();
+    void refusesAFileWithMoreNames();
 
 private:
     static QByteArray listOf(const QString &word);
@@ -270,6 +282,235 @@ void SaveTest::savesWholeWhereThereIsRoom()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), list);
     QCOMPARE(entriesOf(folder.path()), QStringList{"elenco.txt"});
+}
+
+static std::optional<struct stat> statusOf(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+static QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+static bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// nobody and nogroup, as AsOrdinaryUser becomes them.
+constexpr uid_t Nobody = 65534;
+
+void SaveTest::keepsThePermissionsAndTheOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("expectedMode"); // -1: the save is refused
+    QTest::addColumn<bool>("ownedByNobody");
+    QTest::addColumn<bool>("savedByNobody");
+    QTest::addColumn<QString>("refusal");
+
+    for (const bool asNobody : {false, true}) {
+        const QString who = asNobody ? ", as nobody" : ", as root";
+        QTest::newRow(qPrintable("0444" + who)) << 0444 << 0444 << asNobody << asNobody << QString();
+        QTest::newRow(qPrintable("0000" + who)) << 0000 << 0000 << asNobody << asNobody << QString();
+        QTest::newRow(qPrintable("0640" + who)) << 0640 << 0640 << asNobody << asNobody << QString();
+        QTest::newRow(qPrintable("4755, less setuid" + who)) << 04755 << 0755 << asNobody << asNobody << QString();
+        QTest::newRow(qPrintable("2775, less setgid" + who)) << 02775 << 0775 << asNobody << asNobody << QString();
+        QTest::newRow(qPrintable("1757, less sticky" + who)) << 01757 << 0757 << asNobody << asNobody << QString();
+    }
+    QTest::newRow("nobody's file saved by root") << 0644 << 0644 << true << false << QString();
+    QTest::newRow("root's file saved by nobody") << 0666 << -1 << false << true
+        << "il file è di root, e salvandolo diventerebbe di questo utente: salvalo con un altro nome";
+}
+
+// In a folder everyone may write to, so that either user may replace the
+// file there.
+void SaveTest::keepsThePermissionsAndTheOwner()
+{
+    QFETCH(int, mode);
+    QFETCH(int, expectedMode);
+    QFETCH(bool, ownedByNobody);
+    QFETCH(bool, savedByNobody);
+    QFETCH(QString, refusal);
+    if (!isRoot() && ownedByNobody != savedByNobody)
+        QSKIP("a second user takes root");
+
+    QTemporaryDir folder;
+    QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+    const QString path = folder.filePath("ROMA.txt");
+    QVERIFY(writeFile(path, oldContent()));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+    if (ownedByNobody && isRoot())
+        QVERIFY(::chown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0);
+    const struct stat before = *statusOf(path);
+
+    {
+        std::optional<AsOrdinaryUser> ordinary;
+        if (savedByNobody) {
+            ordinary.emplace();
+            QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
+        }
+        QCOMPARE(saveWholeFile(path, listOf("ROMA")), refusal);
+    }
+    const struct stat after = *statusOf(path);
+    QCOMPARE(int(after.st_mode & 07777), expectedMode == -1 ? mode : expectedMode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(contentOf(path), expectedMode == -1 ? oldContent() : listOf("ROMA"));
+    QCOMPARE(entriesOf(folder.path()), QStringList{"ROMA.txt"});
+    // Its owner reads it still, whoever saved it.
+    if (ownedByNobody && expectedMode != -1 && (expectedMode & 0400)) {
+        AsOrdinaryUser ordinary;
+        QCOMPARE(contentOf(path), listOf("ROMA"));
+    }
+}
+
+// An ACL (a named user, a named group, a mask wider than the group's own
+// bits) and an attribute of the user's, on a tmpfs of its own: as root, and
+// as an ordinary user in a namespace.
+void SaveTest::keepsTheAclAndTheAttributes()
+{
+    const QString asOrdinaryUser = failureAsOrdinaryUser();
+    QVERIFY2(asOrdinaryUser.isEmpty(), qPrintable(asOrdinaryUser));
+    if (!mountsHere())
+        return;
+    SmallFileSystem fileSystem("size=256k,mode=0700");
+    QVERIFY2(fileSystem.isMounted(), qPrintable(fileSystem.failure()));
+    const QString path = fileSystem.filePath("ROMA.txt");
+    QVERIFY(writeFile(path, oldContent()));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(::chmod(name.constData(), 0640) == 0);
+
+    // The kernel's form of an ACL: a version, then tag, permissions, id.
+    QByteArray acl;
+    const auto add = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xFF);
+    };
+    add(2, 4);
+    const quint32 none = ~0u;
+    for (const auto &[tag, permissions, id] : {std::tuple{0x01u, 6u, none}, std::tuple{0x02u, 6u, quint32(::geteuid())},
+                                                std::tuple{0x04u, 4u, none}, std::tuple{0x08u, 6u, quint32(::getegid())},
+                                                std::tuple{0x10u, 6u, none}, std::tuple{0x20u, 0u, none}}) {
+        add(tag, 2);
+        add(permissions, 2);
+        add(id, 4);
+    }
+    QVERIFY2(::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), std::size_t(acl.size()), 0) == 0,
+             std::strerror(errno));
+    QVERIFY2(::setxattr(name.constData(), "user.vorteno", "ciao", 4, 0) == 0, std::strerror(errno));
+    const auto attribute = [&name](const char *attribute) {
+        QByteArray value(4096, '\0');
+        const ssize_t length = ::getxattr(name.constData(), attribute, value.data(), std::size_t(value.size()));
+        return length < 0 ? QByteArray("(none)") : value.left(length);
+    };
+    const QByteArray aclBefore = attribute("system.posix_acl_access");
+    const mode_t modeBefore = statusOf(path)->st_mode;
+    QCOMPARE(int(modeBefore & 0777), 0660); // the mask shows as the group's bits
+
+    QCOMPARE(saveWholeFile(path, listOf("ROMA")), QString());
+    QCOMPARE(contentOf(path), listOf("ROMA"));
+    QCOMPARE(attribute("system.posix_acl_access"), aclBefore);
+    QCOMPARE(attribute("user.vorteno"), QByteArray("ciao"));
+    QCOMPARE(int(statusOf(path)->st_mode & 07777), int(modeBefore & 07777));
+    QCOMPARE(entriesOf(fileSystem.path()), QStringList{"ROMA.txt"});
+}
+
+void SaveTest::refusesAnotherUsersLinkInASharedFolder_data()
+{
+    QTest::addColumn<bool>("savedByNobody");
+    QTest::addColumn<bool>("linkOfTheSaver");
+    QTest::addColumn<bool>("dangling");
+
+    for (const bool savedByNobody : {false, true}) {
+        const QString who = savedByNobody ? ", saved by nobody" : ", saved by root";
+        QTest::newRow(qPrintable("another user's link" + who)) << savedByNobody << false << false;
+        QTest::newRow(qPrintable("another user's dangling link" + who)) << savedByNobody << false << true;
+        QTest::newRow(qPrintable("the saver's own link, followed" + who)) << savedByNobody << true << false;
+    }
+}
+
+// A folder such as /tmp: sticky, everyone may write to it, and owned by a
+// third user, so that a link of either is another user's.
+void SaveTest::refusesAnotherUsersLinkInASharedFolder()
+{
+    QFETCH(bool, savedByNobody);
+    QFETCH(bool, linkOfTheSaver);
+    QFETCH(bool, dangling);
+    if (!isRoot())
+        QSKIP("a second user takes root");
+
+    QTemporaryDir shared;
+    QTemporaryDir targets;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(targets.path()).constData(), 0777) == 0);
+    // The file the link points to is the saver's, so that only the link
+    // decides.
+    const QString target = targets.filePath(dangling ? "creato.txt" : "bersaglio.txt");
+    const QString link = shared.filePath("ROMA.txt");
+    const auto as = [](bool nobody, const std::function<bool()> &work) {
+        std::optional<AsOrdinaryUser> ordinary;
+        if (nobody)
+            ordinary.emplace();
+        return work();
+    };
+    if (!dangling)
+        QVERIFY(as(savedByNobody, [&] { return writeFile(target, oldContent()); }));
+    QVERIFY(as(linkOfTheSaver ? savedByNobody : !savedByNobody,
+               [&] { return QFile::link(target, link); }));
+    QVERIFY(::chown(QFile::encodeName(shared.path()).constData(), 12345, 12345) == 0);
+
+    QString failure;
+    as(savedByNobody, [&] {
+        failure = saveWholeFile(link, listOf("ROMA"));
+        return true;
+    });
+    if (linkOfTheSaver) {
+        QCOMPARE(failure, QString());
+        QCOMPARE(contentOf(target), listOf("ROMA"));
+        return;
+    }
+    QCOMPARE(failure, QString("è un collegamento simbolico di %1 in una cartella condivisa: non lo seguo")
+                          .arg(savedByNobody ? "root" : "nobody"));
+    if (dangling)
+        QVERIFY(!QFileInfo::exists(target));
+    else
+        QCOMPARE(contentOf(target), oldContent());
+    QVERIFY(QFileInfo(link).isSymLink());
+}
+
+void SaveTest::refusesAFileWithMoreNames_data()
+{
+    QTest::addColumn<bool>("asNobody");
+    QTest::newRow("as this user") << false;
+    QTest::newRow("as nobody") << true;
+}
+
+// Replaced by a rename, the file would keep the old words under its other
+// names: the save is refused instead.
+void SaveTest::refusesAFileWithMoreNames()
+{
+    QFETCH(bool, asNobody);
+    std::optional<AsOrdinaryUser> ordinary;
+    if (asNobody) {
+        ordinary.emplace();
+        QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ROMA.txt");
+    QVERIFY(writeFile(path, oldContent()));
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder.filePath("altro.txt")).constData()) == 0);
+
+    QCOMPARE(saveWholeFile(path, listOf("ROMA")),
+             QString("il file ha 2 nomi (collegamenti fisici): sostituito, gli altri nomi terrebbero le parole di prima"));
+    QCOMPARE(contentOf(path), oldContent());
+    QCOMPARE(contentOf(folder.filePath("altro.txt")), oldContent());
+    QCOMPARE(entriesOf(folder.path()), (QStringList{"ROMA.txt", "altro.txt"}));
 }
 
 QTEST_GUILESS_MAIN(SaveTest)

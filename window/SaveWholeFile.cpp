@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SaveWholeFile.h"
 
+#include "ReplacedFile.h"
 #include "SystemErrorText.h"
 
 #include <QFileInfo>
@@ -31,6 +32,9 @@ QString saveWholeFile(const QString &path, const QByteArray &text)
         return QStringLiteral("è una cartella");
     if (target.exists() && !target.isFile())
         return QStringLiteral("non è un file ordinario");
+    const ReplacedFile replaced(path);
+    if (!replaced.refusal().isEmpty())
+        return replaced.refusal();
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
@@ -46,6 +50,12 @@ QString saveWholeFile(const QString &path, const QByteArray &text)
         return failure(file, cause);
     }
 #ifdef Q_OS_UNIX
+    // QSaveFile gives the new file the saver as its owner and only Qt's
+    // permission bits.
+    if (const QString notKept = replaced.keepIn(file.handle()); !notKept.isEmpty()) {
+        file.cancelWriting();
+        return notKept;
+    }
     // A quota or a network file system may refuse the data only here.
     if (::fsync(file.handle()) != 0) {
         const int cause = errno;
