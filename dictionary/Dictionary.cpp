@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -90,10 +89,7 @@ Dictionary::Dictionary(std::string_view text)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    std::size_t lines = 1;
-    for (const char *at = text.data(), *end = text.data() + text.size();
-         (at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr; ++at)
-        ++lines;
+    const std::size_t lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
     m_starts.reserve(lines + 1);
     m_starts.push_back(0);
     m_ids.reserve(text.size());

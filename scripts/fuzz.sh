@@ -7,7 +7,7 @@
 #   bash scripts/fuzz.sh [--seconds N | --forever] [--target NAME]...
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-all_targets=(fuzz_text fuzz_engine fuzz_commandline)
+all_targets=(fuzz_text fuzz_engine fuzz_commandline fuzz_dictionary)
 seconds=30
 targets=()
 

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AcceptedText.h"
+#include "SystemErrorText.h"
 #include "UserCharacters.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
-// What counts as one character, and which texts a run accepts.
+#include <cerrno>
+#include <cstring>
+
+// What counts as one character, which texts a run accepts, and what a
+// failed system call says.
 class UnicodeTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +22,8 @@ private slots:
     void splitsAsUnicodeDefines();
     void acceptsOrRefuses_data();
     void acceptsOrRefuses();
+    void explainsSystemErrors_data();
+    void explainsSystemErrors();
 
 private:
     struct Case
@@ -144,6 +151,37 @@ void UnicodeTest::acceptsOrRefuses()
     } else {
         QVERIFY(!refusalMessage(refusal).isEmpty());
     }
+}
+
+void UnicodeTest::explainsSystemErrors_data()
+{
+    QTest::addColumn<int>("code");
+    // What a save, a load or the command line's output can meet.
+    const std::initializer_list<std::pair<const char *, int>> codes{
+        {"EXDEV", EXDEV}, {"EBUSY", EBUSY}, {"EAGAIN", EAGAIN}, {"EIO", EIO}, {"EMFILE", EMFILE},
+        {"ENFILE", ENFILE}, {"ENOMEM", ENOMEM}, {"EINTR", EINTR}, {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},
+        {"EACCES", EACCES}, {"EPERM", EPERM}, {"EROFS", EROFS}, {"ENAMETOOLONG", ENAMETOOLONG}, {"ENOENT", ENOENT},
+        {"ENOTDIR", ENOTDIR}, {"EISDIR", EISDIR}, {"EBADF", EBADF}, {"EPIPE", EPIPE}, {"EINVAL", EINVAL},
+        {"ENXIO", ENXIO}, {"EEXIST", EEXIST}, {"ENODEV", ENODEV}, {"EMLINK", EMLINK}, {"ESPIPE", ESPIPE},
+#ifdef EDQUOT
+        {"EDQUOT", EDQUOT},
+#endif
+        {"ELOOP", ELOOP}, {"ETXTBSY", ETXTBSY}, {"EOVERFLOW", EOVERFLOW}, {"ENOTSUP", ENOTSUP},
+    };
+    for (const auto &[name, code] : codes)
+        QTest::newRow(name) << code;
+}
+
+// Each in Italian: never the C library's own text, which speaks the
+// user's locale or English, nor a bare number.
+void UnicodeTest::explainsSystemErrors()
+{
+    QFETCH(int, code);
+    const QString text = systemErrorText(code);
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(!text.startsWith("errore di sistema"), qPrintable(text));
+    QVERIFY2(!text.contains(QString::fromLocal8Bit(std::strerror(code)), Qt::CaseInsensitive), qPrintable(text));
+    QVERIFY2(!text.contains(QRegularExpression("[0-9]")), qPrintable(text));
 }
 
 QTEST_APPLESS_MAIN(UnicodeTest)
