@@ -267,7 +267,7 @@ void DictionaryTest::failsOnAListItCannotRead_data()
     row("UTF-16 with its mark", "utf16.txt", "impossibile leggere il dizionario %1: è testo UTF-16, non UTF-8");
     const QString notText = "impossibile leggere il dizionario %1: non è testo UTF-8 (è un file binario, o in un'altra codifica)";
     row("UTF-16 without its mark", "utf16-nomark.txt", notText);
-    row("full of NULs", "nul.bin", notText);
+    row("full of NULs", "zeros.bin", notText);
     row("random bytes", "random.bin", notText);
 }
 
@@ -301,7 +301,7 @@ void DictionaryTest::failsOnAListItCannotRead()
     };
     QVERIFY(write("utf16.txt", "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2)));
     QVERIFY(write("utf16-nomark.txt", QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2)));
-    QVERIFY(write("nul.bin", QByteArray(100000, '\0')));
+    QVERIFY(write("zeros.bin", QByteArray(100000, '\0')));
     QByteArray random;
     std::uint32_t state = 2463534242u;
     for (int i = 0; i < 100000; ++i) {
