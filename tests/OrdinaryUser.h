@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
@@ -66,3 +68,12 @@ private:
     bool m_switched = false;
 #endif
 };
+
+// The rest of the test function runs as nobody when the condition holds:
+// a row that cannot become nobody fails there.
+#define RUN_AS_NOBODY_IF(condition, variable)                                                                     \
+    std::optional<AsOrdinaryUser> variable;                                                                        \
+    if (condition) {                                                                                               \
+        variable.emplace();                                                                                        \
+        QVERIFY2(variable->failure().isEmpty(), qPrintable(variable->failure()));                                  \
+    }

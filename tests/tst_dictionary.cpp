@@ -277,11 +277,7 @@ void DictionaryTest::failsOnAListItCannotRead()
     QFETCH(QString, failure);
     QFETCH(bool, asNobody);
 
-    std::optional<AsOrdinaryUser> ordinary;
-    if (asNobody) {
-        ordinary.emplace();
-        QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
-    }
+    RUN_AS_NOBODY_IF(asNobody, ordinary)
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir("cartella"));
     QFile closed(folder.filePath("chiuso.txt"));
@@ -338,11 +334,7 @@ void DictionaryTest::keepsWhatItReadWhenTheListChanges()
     QFETCH(QByteArray, after);
     QFETCH(bool, asNobody);
 
-    std::optional<AsOrdinaryUser> ordinary;
-    if (asNobody) {
-        ordinary.emplace();
-        QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
-    }
+    RUN_AS_NOBODY_IF(asNobody, ordinary)
     QTemporaryDir folder;
     const QString path = folder.filePath("lista.txt");
     QByteArray before;

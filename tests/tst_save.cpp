@@ -350,11 +350,7 @@ void SaveTest::keepsThePermissionsAndTheOwner()
     const struct stat before = *statusOf(path);
 
     {
-        std::optional<AsOrdinaryUser> ordinary;
-        if (savedByNobody) {
-            ordinary.emplace();
-            QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
-        }
+        RUN_AS_NOBODY_IF(savedByNobody, ordinary)
         QCOMPARE(saveWholeFile(path, listOf("ROMA")), refusal);
     }
     const struct stat after = *statusOf(path);
@@ -496,11 +492,7 @@ void SaveTest::refusesAFileWithMoreNames_data()
 void SaveTest::refusesAFileWithMoreNames()
 {
     QFETCH(bool, asNobody);
-    std::optional<AsOrdinaryUser> ordinary;
-    if (asNobody) {
-        ordinary.emplace();
-        QVERIFY2(ordinary->failure().isEmpty(), qPrintable(ordinary->failure()));
-    }
+    RUN_AS_NOBODY_IF(asNobody, ordinary)
     QTemporaryDir folder;
     const QString path = folder.filePath("ROMA.txt");
     QVERIFY(writeFile(path, oldContent()));
