@@ -130,8 +130,8 @@ struct MessageSeen
     bool noIcon = false;
 };
 
-// Answers the next message box with OK, polling for it for up to two seconds
-// (an access key clicks about 100 ms after the key press).
+// Answers the next message box with OK, polling for it for up to two seconds:
+// the box runs an event loop of its own, inside the click that opened it.
 inline void answerNextMessageBox(MessageSeen &seen)
 {
     auto *poll = new QTimer;

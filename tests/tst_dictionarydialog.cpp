@@ -312,6 +312,7 @@ void DictionaryDialogTest::closes()
     compute("ROMA", true);
     const QStringList listed = ui->listed();
     ui->List1->setFocus();
+    bool closedAtOnce = false;
     QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
         QWidget *list = part<QListWidget>(dialog, "dictionaryWords");
         if (way == "Chiudi")
@@ -322,8 +323,11 @@ void DictionaryDialogTest::closes()
             QTest::keyClick(list, Qt::Key_Return);
         else
             QTest::keyClick(list, Qt::Key_H, Qt::AltModifier);
+        // The key handled, the dialog is gone: no button holds its click back.
+        closedAtOnce = !dialog.isVisible();
     }));
 
+    QVERIFY(closedAtOnce);
     QVERIFY(!QApplication::activeModalWidget());
     // Offscreen, no window takes the activation back; the window's focus is kept.
     QCOMPARE(form->focusWidget(), ui->List1);

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QFontInfo>
+#include <QSignalSpy>
 
 // The window as it opens: its controls, their places, the keyboard.
 class Form1Test : public QObject, public WindowFixture<Form1>
@@ -26,6 +27,8 @@ private slots:
     void tabsThroughTheControlsInOrder();
     void computesOnAltCFromAnyControl_data();
     void computesOnAltCFromAnyControl();
+    void clicksAtOnceOnAnAccessKey_data();
+    void clicksAtOnceOnAnAccessKey();
     void ignoresEnterAndEscape();
 };
 
@@ -245,6 +248,53 @@ void Form1Test::computesOnAltCFromAnyControl()
     QCOMPARE(ui->List1->model()->rowCount(), 24);
 }
 
+void Form1Test::clicksAtOnceOnAnAccessKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("fromDigitsMode");
+
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << "Command1" << false;
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << "CmdAzzera" << false;
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << "CmdEsci" << false;
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << "OptNumeri" << false;
+    QTest::newRow("Alt+M, from Numeri") << int(Qt::Key_M) << "OptMaiuscole" << true;
+    QTest::newRow("Alt+N, already selected") << int(Qt::Key_N) << "OptNumeri" << true;
+}
+
+// Everything below is checked as soon as the key has been handled, with no
+// turn of the event loop: a button that waited to click would not have.
+void Form1Test::clicksAtOnceOnAnAccessKey()
+{
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(bool, fromDigitsMode);
+
+    if (fromDigitsMode) {
+        QTest::mouseClick(ui->OptNumeri, Qt::LeftButton);
+        ui->txtString->setText("1234");
+    }
+    auto *clicked = form->findChild<QAbstractButton *>(button);
+    QSignalSpy clicks(clicked, &QAbstractButton::clicked);
+    ui->List1->setFocus();
+    QTest::keyClick(ui->List1, Qt::Key(key), Qt::AltModifier);
+
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(!clicked->isDown());
+    if (button == "Command1") {
+        QCOMPARE(ui->lblPermuts->text(), QString("Numero di Vorteno = 24"));
+        QCOMPARE(ui->lblRésultat->text(), QString("Trovate : 24 / 24"));
+        QCOMPARE(ui->List1->model()->rowCount(), 24);
+    } else if (button == "CmdEsci") {
+        QVERIFY(!form->isVisible());
+    } else {
+        QCOMPARE(ui->txtString->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), ui->txtString);
+        if (button != "CmdAzzera")
+            QVERIFY(clicked->isChecked());
+    }
+}
+
 void Form1Test::ignoresEnterAndEscape()
 {
     for (QPushButton *button : {ui->Command1, ui->CmdAzzera, ui->CmdEsci}) {
@@ -254,7 +304,7 @@ void Form1Test::ignoresEnterAndEscape()
     QTest::keyClick(ui->txtString, Qt::Key_Return);
     QTest::keyClick(ui->txtString, Qt::Key_Enter);
     QTest::keyClick(ui->txtString, Qt::Key_Escape);
-    QTest::qWait(300); // longer than an access key's delayed click
+    QTest::qWait(300); // longer than any click Qt would delay
     QVERIFY(form->isVisible());
     QCOMPARE(ui->lblPermuts->text(), QString());
     QCOMPARE(ui->txtString->text(), QString("ROMA"));

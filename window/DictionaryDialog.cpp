@@ -3,6 +3,7 @@
 #include "ui_DictionaryDialog.h"
 
 #include "DictionaryWordsText.h"
+#include "ImmediateAccessKeys.h"
 #include "PhrasesPage.h"
 #include "SuggestedFileName.h"
 #include "TextSaver.h"
@@ -27,6 +28,7 @@ DictionaryDialog::DictionaryDialog(TextSaver *saver, QWidget *parent)
     ui->pages->addTab(m_phrases, QStringLiteral("&Frasi"));
     // Chiudi after the page's last control, as after the first page's.
     setTabOrder(m_phrases->lastInTabOrder(), ui->closeButton);
+    clickAtOnceOnAccessKeys(this);
     connect(ui->copyButton, &QPushButton::clicked, this, &DictionaryDialog::copySpellings);
     connect(ui->saveButton, &QPushButton::clicked, this, &DictionaryDialog::saveSpellings);
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -7,6 +7,7 @@
 #include "AfterFirstPaint.h"
 #include "DictionaryDialog.h"
 #include "FilterDigitKey.h"
+#include "ImmediateAccessKeys.h"
 #include "Permutations.h"
 #include "SystemMenuEntry.h"
 #include "TextSaver.h"
@@ -62,6 +63,7 @@ Form1::Form1(QWidget *parent)
     static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleWindow), true);
     Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
+    clickAtOnceOnAccessKeys(this);
     setFixedSize(size());
     // The sizes a title bar and a task bar draw: Qt decodes every size it
     // is given before the first frame, so the larger ones come after it.

@@ -47,8 +47,8 @@ START_TIMEOUT = 15.0
 # Long enough for the window's work after its first paint, as a user's
 # first click comes later still.
 IDLE_BEFORE_CLICK = 0.5
-# Calcola on the keyboard waits about 100 ms before it clicks (Qt's
-# animateClick): a pause shorter than this is not the end of the answer.
+# A pause shorter than this is not the end of the answer: the list and the
+# labels are drawn in more than one frame.
 QUIET = 0.25
 ANSWER_TIMEOUT = 5.0
 MOST_LATE_STARTS = 10
@@ -262,6 +262,10 @@ def report(windows, mapped, clicks, processes):
          click["mouse_first"] * 1e3, lambda t: t < 16.7, "{:.1f} ms"),
         ("later clicks to pixels under 10 ms (mouse)",
          click["mouse_later"] * 1e3, lambda t: t < 10, "{:.1f} ms"),
+        ("Alt+C first in a fresh process within 1.5x the mouse's first click",
+         click["key_first"] / click["mouse_first"], lambda r: r <= 1.5, "{:.2f}x"),
+        ("a later Alt+C within 1.5x a later mouse click",
+         click["key_later"] / click["mouse_later"], lambda r: r <= 1.5, "{:.2f}x"),
     ]
     target_lines = [f"- Target: {what}: {shown.format(value)}, {'met' if meets(value) else 'NOT MET'}."
                     for what, value, meets, shown in targets]
