@@ -111,9 +111,18 @@ void DictionaryDialogTest::showsTheWordsWithTheirSpellings_data()
         << QStringList{"MANGIARE → mangiare", "GERMANIA → Germania (nome proprio)"};
     QTest::newRow("an apostrophe") << "L'ORA" << true << "1 parola su 120 (dizionario.txt, 25 voci)"
         << QStringList{"L'ORA → l'ora"};
-    // The list shows AMA twice; the dialog each word once.
-    QTest::newRow("duplicates kept") << "AMA" << false << "1 parola su 6 (dizionario.txt, 25 voci)"
+    // The list shows AMA twice; the dialog each word once, and how many
+    // of the list's rows it is.
+    QTest::newRow("duplicates kept") << "AMA" << false << "1 parola (2 volte) su 6 (dizionario.txt, 25 voci)"
         << QStringList{"AMA → ama"};
+    QTest::newRow("duplicates kept, an accent") << "CITTA" << false << "1 parola (2 volte) su 120 (dizionario.txt, 25 voci)"
+        << QStringList{"CITTA → città"};
+    // A ? stands for any letter, as on the command line.
+    QTest::newRow("a blank") << "ROM?" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+        << QStringList{"ROM? → Roma (nome proprio)", "R?MO → ramo", "ORM? → orma", "MOR? → mora", "?RMO → armo, armò"};
+    QTest::newRow("two blanks, duplicates kept") << "??" << false << "1 parola (2 volte) su 2 (dizionario.txt, 25 voci)"
+        << QStringList{"?? → re"};
+    QTest::newRow("a blank, no word") << "XY?" << true << "0 parole su 6 (dizionario.txt, 25 voci)" << QStringList{};
     QTest::newRow("no word") << "XYZ" << true << "0 parole su 6 (dizionario.txt, 25 voci)" << QStringList{};
 }
 
@@ -158,6 +167,8 @@ void DictionaryDialogTest::enablesTheEntryForTheLastRun_data()
     QTest::newRow("signs and an emoji") << QStringList{"1+😀"} << false;
     QTest::newRow("a letter among digits") << QStringList{"12A"} << true;
     QTest::newRow("a letter under a combining accent") << QStringList{"1E\u0301"} << true;
+    QTest::newRow("a blank among digits") << QStringList{"1?"} << true;
+    QTest::newRow("blanks alone") << QStringList{"??"} << true;
     QTest::newRow("digits after a word") << QStringList{"ROMA", "1234"} << false;
     QTest::newRow("a word after digits") << QStringList{"1234", "ROMA"} << true;
     // A refused text leaves the last run's list, and its words.

@@ -36,12 +36,13 @@ DictionaryDialog::DictionaryDialog(TextSaver *saver, QWidget *parent)
 
 DictionaryDialog::~DictionaryDialog() = default;
 
-void DictionaryDialog::showWords(std::vector<Dictionary::Word> words, qsizetype listed, const QString &description,
-                                 const QString &text)
+void DictionaryDialog::showWords(std::vector<Dictionary::Word> words, const WordRecords &listed,
+                                 const QString &description, const QString &text)
 {
     m_words = std::move(words);
     m_text = text;
-    ui->countLine->setText(dictionaryCountLine(qsizetype(m_words.size()), listed, description));
+    ui->countLine->setText(dictionaryCountLine(qsizetype(m_words.size()), timesListed(m_words, listed),
+                                               qsizetype(listed.size()), description));
     QStringList rows;
     rows.reserve(qsizetype(m_words.size()));
     for (const Dictionary::Word &word : m_words)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "WordRecords.h"
 
 #include <QDialog>
 
@@ -27,8 +28,8 @@ public:
     DictionaryDialog(TextSaver *saver, QWidget *parent);
     ~DictionaryDialog() override;
 
-    // The words found among the listed ones (listed of them, made of text).
-    void showWords(std::vector<Dictionary::Word> words, qsizetype listed, const QString &description,
+    // The words found among the listed ones, made of text.
+    void showWords(std::vector<Dictionary::Word> words, const WordRecords &listed, const QString &description,
                    const QString &text);
     // The page of the phrases the text's letters make, from that list.
     void showPhrases(const DictionaryFile *file, const QString &text);

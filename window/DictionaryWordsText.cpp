@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include <unordered_set>
+
 namespace {
 
 QString shownSpelling(const Dictionary::Spelling &spelling)
@@ -41,10 +43,23 @@ QByteArray dictionarySpellingLines(const std::vector<Dictionary::Word> &words, c
     return utf8Lines(spellings.size(), [&spellings](qsizetype i) { return spellings[i]; }, lineEnd);
 }
 
-QString dictionaryCountLine(qsizetype words, qsizetype listed, const QString &description)
+qsizetype timesListed(const std::vector<Dictionary::Word> &words, const WordRecords &listed)
+{
+    std::unordered_set<std::u16string_view> arrangements;
+    arrangements.reserve(words.size());
+    for (const Dictionary::Word &word : words)
+        arrangements.insert(word.arrangement);
+    qsizetype times = 0;
+    for (std::size_t row = 0; row < listed.size(); ++row)
+        times += arrangements.count(listed[row]) != 0 ? 1 : 0;
+    return times;
+}
+
+QString dictionaryCountLine(qsizetype words, qsizetype times, qsizetype listed, const QString &description)
 {
     const QLocale italian(QLocale::Italian);
-    return QStringLiteral("%1 %2 su %3 (%4)")
-        .arg(italian.toString(qlonglong(words)), words == 1 ? QStringLiteral("parola") : QStringLiteral("parole"),
-             italian.toString(qlonglong(listed)), description);
+    QString found = italian.toString(qlonglong(words)) + (words == 1 ? QStringLiteral(" parola") : QStringLiteral(" parole"));
+    if (times > words)
+        found += QStringLiteral(" (%1 volte)").arg(italian.toString(qlonglong(times)));
+    return QStringLiteral("%1 su %2 (%3)").arg(found, italian.toString(qlonglong(listed)), description);
 }

@@ -3,6 +3,7 @@
 
 #include "Dictionary.h"
 #include "WordListText.h"
+#include "WordRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,5 +22,10 @@ QStringList dictionarySpellings(const std::vector<Dictionary::Word> &words);
 // The spellings, each followed by the line end, in UTF-8.
 QByteArray dictionarySpellingLines(const std::vector<Dictionary::Word> &words, const char *lineEnd = PlatformLineEnd);
 
-// "5 parole su 24 (dizionario italiano, 116.758 voci)"
-QString dictionaryCountLine(qsizetype words, qsizetype listed, const QString &description);
+// How many of the listed words are one of the words' arrangements: more
+// than the words where the list keeps repeats.
+qsizetype timesListed(const std::vector<Dictionary::Word> &words, const WordRecords &listed);
+
+// "5 parole su 24 (dizionario italiano, 116.758 voci)"; with repeats in the
+// list, how many of its rows they are: "1 parola (2 volte) su 120 (…)".
+QString dictionaryCountLine(qsizetype words, qsizetype times, qsizetype listed, const QString &description);

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -74,7 +75,11 @@ Form1::Form1(QWidget *parent)
     ui->List1->setFont(listFont);
     ui->List1->setModel(&m_words);
     m_listMenu = new WordListMenu(ui->List1, m_saver);
-    m_listMenu->setListCanHoldWords([this] { return hasLetter(m_run.strWord); });
+    // A ? stands for any letter in the dictionary's words.
+    m_listMenu->setListCanHoldWords([this] {
+        const std::vector<std::u16string> &characters = m_run.strWord;
+        return hasLetter(characters) || std::find(characters.begin(), characters.end(), u"?") != characters.end();
+    });
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
 
@@ -222,7 +227,7 @@ void Form1::showDictionaryWords()
         std::u16string text;
         for (const std::u16string &character : m_run.strWord)
             text += character;
-        dialog.showWords(file->dictionary().wordsAmong({m_run.strWord, 0, false}), m_words.rowCount(),
+        dialog.showWords(file->dictionary().wordsAmong({m_run.strWord, 0, true}), m_words.words(),
                          file->description(), QString::fromStdU16String(text));
         dialog.showPhrases(file, QString::fromStdU16String(text));
     } else {

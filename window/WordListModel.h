@@ -18,6 +18,7 @@ public:
     void showWords(WordRecords words);
     // Shows nothing, and lets the words go.
     void clear();
+    const WordRecords &words() const { return m_words; }
 
     // The view asks for an index of every row when it lays the list out:
     // answered here without the base class's further virtual calls.
