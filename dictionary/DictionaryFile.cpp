@@ -2,43 +2,31 @@
 #include "DictionaryFile.h"
 
 #include "ListFile.h"
+#include "WordListRegistry.h"
 
-#include <QFileInfo>
 #include <QLocale>
-
-namespace {
-
-const QString ItalianList = QStringLiteral("/usr/share/dict/italian");
-const QString SystemWords = QStringLiteral("/usr/share/dict/words");
-const QString ListInsideTheProgram = QStringLiteral(":/dictionary/italian");
-
-QString systemList()
-{
-#ifdef Q_OS_WIN
-    return ListInsideTheProgram;
-#else
-    if (QFileInfo::exists(ItalianList) || !QFileInfo::exists(SystemWords))
-        return ItalianList;
-    return SystemWords;
-#endif
-}
-
-QString nameOf(const QString &path)
-{
-    if (path == ItalianList || path == ListInsideTheProgram)
-        return QStringLiteral("dizionario italiano");
-    if (path == SystemWords)
-        return QStringLiteral("dizionario di sistema");
-    return QFileInfo(path).fileName();
-}
-
-} // namespace
 
 std::unique_ptr<DictionaryFile> DictionaryFile::open(const QString &path, QString *failure, Index index)
 {
     std::unique_ptr<DictionaryFile> file(new DictionaryFile);
-    if (!file->read(path.isEmpty() ? systemList() : path, failure, index))
+    const QString chosen = path.isEmpty() ? WordListRegistry::defaultListPath() : path;
+    if (!file->read(chosen, failure, index))
         return nullptr;
+    file->m_name = WordListRegistry::nameOf(chosen);
+    return file;
+}
+
+std::unique_ptr<DictionaryFile> DictionaryFile::open(const RegisteredList &list, QString *failure, Index index)
+{
+    if (!list.usable()) {
+        *failure = QStringLiteral("il dizionario %1 (%2) non si può usare: %3")
+                       .arg(list.hashName.isEmpty() ? list.package : list.hashName, list.package, list.problem);
+        return nullptr;
+    }
+    std::unique_ptr<DictionaryFile> file(new DictionaryFile);
+    if (!file->read(list.path, failure, index))
+        return nullptr;
+    file->m_name = WordListRegistry::nameOf(list);
     return file;
 }
 
@@ -50,8 +38,9 @@ bool DictionaryFile::read(const QString &path, QString *failure, Index index)
     case ListFile::Refusal::None:
         break;
     case ListFile::Refusal::Missing:
-        *failure = path == ItalianList ? QStringLiteral("nessun dizionario: installa il pacchetto witalian (%1)").arg(path)
-                                       : QStringLiteral("dizionario non trovato: %1").arg(path);
+        *failure = path == WordListRegistry::italianListPath()
+            ? QStringLiteral("nessun dizionario: installa il pacchetto witalian (%1)").arg(path)
+            : QStringLiteral("dizionario non trovato: %1").arg(path);
         return false;
     case ListFile::Refusal::Folder:
         *failure = cannotRead.arg(path, QStringLiteral("è una cartella"));
@@ -81,7 +70,6 @@ bool DictionaryFile::read(const QString &path, QString *failure, Index index)
             return false;
         }
     }
-    m_name = nameOf(path);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "WordListRegistry.h"
 
 #include <QString>
 
@@ -20,11 +21,14 @@ public:
     // and says why in Italian. Without the index, only text() is there:
     // a search that reads the list once needs no more.
     static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure, Index index = Index::Letters);
+    // A list of the system's registry; one it cannot use fails with its
+    // problem.
+    static std::unique_ptr<DictionaryFile> open(const RegisteredList &list, QString *failure, Index index = Index::Letters);
 
     const Dictionary &dictionary() const { return *m_dictionary; }
     // The list's UTF-8 text, as long as the file is open.
     std::string_view text() const { return m_text; }
-    // "dizionario italiano, 116.758 voci"
+    // "dizionario italiano, 116.758 voci", "dizionario french, 221.377 voci"
     QString description() const;
 
 private:

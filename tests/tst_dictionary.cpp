@@ -2,15 +2,21 @@
 #include "Dictionary.h"
 #include "DictionaryFile.h"
 #include "EngineRun.h"
+#include "FakeWordListRegistry.h"
 #include "ListFile.h"
 #include "OrdinaryUser.h"
 #include "UserCharacters.h"
+#include "WordListRegistry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // The word list tests/data/dizionario.txt holds what real lists do: a byte
 // order mark, CR LF and LF, blank lines, blanks after a word, two lines that
@@ -34,6 +40,15 @@ private slots:
     void failsOnAListItCannotRead();
     void keepsWhatItReadWhenTheListChanges_data();
     void keepsWhatItReadWhenTheListChanges();
+    void readsEveryEntryOfTheRegistry();
+    void judgesEachEntry_data();
+    void judgesEachEntry();
+    void findsAListByName_data();
+    void findsAListByName();
+    void opensARegisteredList_data();
+    void opensARegisteredList();
+    void choosesTheDefaultList_data();
+    void choosesTheDefaultList();
 
 private:
     std::unique_ptr<DictionaryFile> m_fixture;
@@ -353,6 +368,195 @@ void DictionaryTest::keepsWhatItReadWhenTheListChanges()
     QCOMPARE(described(file->dictionary().wordsAmong({charactersOf("ROMA"), 0, false})),
              (QStringList{"ROMA: !Roma", "AMOR: amor"}));
     QCOMPARE(file->dictionary().entryCount(), std::size_t(20002));
+}
+
+// "walfa: alfa, alfabetico (Alphabetic)", then its problem if any.
+static QStringList described(const std::vector<RegisteredList> &lists, const QString &listFolder)
+{
+    QStringList lines;
+    for (const RegisteredList &list : lists) {
+        QString line = list.package + ": " + list.hashName + ", " + list.language;
+        if (!list.path.isEmpty() && list.path != QDir(listFolder).filePath(list.hashName))
+            line += ", at " + list.path;
+        if (!list.usable())
+            line += "; " + QString(list.problem).replace(listFolder, "LISTE");
+        lines << line;
+    }
+    return lines;
+}
+
+void DictionaryTest::readsEveryEntryOfTheRegistry()
+{
+    FakeWordListRegistry fake;
+    QVERIFY(fake.isValid());
+    // Neither is an entry: a folder, and a FIFO, which would wait for a
+    // writer for ever.
+    QVERIFY(QDir(fake.registryFolder()).mkdir("cartella"));
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(QDir(fake.registryFolder()).filePath("wfifo")).constData(), 0644), 0);
+#endif
+    const WordListRegistry registry(fake.registryFolder(), fake.listFolder());
+    QCOMPARE(described(registry.lists(), fake.listFolder()),
+             (QStringList{"walfa: alfa, alfabetico (Alphabetic)", "wbeta: beta, beta (Beta)",
+                          "wmancante: mancante, mancante (Missing); manca il file LISTE/mancante",
+                          "wsenzanome: , senza nome (Nameless); la voce del registro non ha Hash-Name"}));
+    QVERIFY(WordListRegistry(fake.registryFolder() + "/nessuna", fake.listFolder()).lists().empty());
+}
+
+void DictionaryTest::judgesEachEntry_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("CR LF and blanks") << QByteArray("Language:  gamma (Gamma) \r\nHash-Name:  alfa \r\n")
+                                      << QStringList{"wgamma: alfa, gamma (Gamma)"};
+    QTest::newRow("keys in another case") << QByteArray("language: gamma\nhash-name: alfa\n")
+                                          << QStringList{"wgamma: alfa, gamma"};
+    QTest::newRow("no language") << QByteArray("Hash-Name: alfa\n") << QStringList{"wgamma: alfa, "};
+    QTest::newRow("an empty Hash-Name") << QByteArray("Language: gamma\nHash-Name:\n")
+                                        << QStringList{"wgamma: , gamma; la voce del registro non ha Hash-Name"};
+    QTest::newRow("an empty file") << QByteArray() << QStringList{"wgamma: , ; la voce del registro non ha Hash-Name"};
+    QTest::newRow("a Hash-Name that climbs out") << QByteArray("Hash-Name: ../registry/walfa\n")
+        << QStringList{"wgamma: ../registry/walfa, ; l'Hash-Name '../registry/walfa' non è un nome di file"};
+    QTest::newRow("a Hash-Name that is a path") << QByteArray("Hash-Name: /etc/passwd\n")
+        << QStringList{"wgamma: /etc/passwd, ; l'Hash-Name '/etc/passwd' non è un nome di file"};
+    QTest::newRow("a Hash-Name of dots") << QByteArray("Hash-Name: ..\n")
+        << QStringList{"wgamma: .., ; l'Hash-Name '..' non è un nome di file"};
+    QTest::newRow("a list that is missing") << QByteArray("Hash-Name: nessuna\n")
+        << QStringList{"wgamma: nessuna, ; manca il file LISTE/nessuna"};
+    QTest::newRow("two lists in one file")
+        << QByteArray("Language: gamma (Gamma)\nHash-Name: alfa\n\n\nLanguage: delta (Delta)\nHash-Name: beta\n")
+        << QStringList{"wgamma: alfa, gamma (Gamma)", "wgamma: beta, delta (Delta)"};
+    QTest::newRow("accents in the language") << QByteArray("Language: français (French)\nHash-Name: alfa\n")
+                                             << QStringList{"wgamma: alfa, français (French)"};
+}
+
+void DictionaryTest::judgesEachEntry()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QStringList, expected);
+
+    FakeWordListRegistry fake;
+    QVERIFY(fake.isValid());
+    for (const char *package : {"walfa", "wbeta", "wmancante", "wsenzanome"})
+        QVERIFY(QFile::remove(QDir(fake.registryFolder()).filePath(package)));
+    QVERIFY(fake.addEntry("wgamma", entry));
+    QCOMPARE(described(WordListRegistry(fake.registryFolder(), fake.listFolder()).lists(), fake.listFolder()), expected);
+}
+
+void DictionaryTest::findsAListByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("alsoRegistered"); // as wgamma, with the list gamma
+    QTest::addColumn<QString>("expected"); // the Hash-Name found, or the failure
+
+    QTest::newRow("by Hash-Name") << "alfa" << QByteArray() << "alfa";
+    QTest::newRow("by Hash-Name, case aside") << "BETA" << QByteArray() << "beta";
+    QTest::newRow("by the whole language") << "alfabetico (Alphabetic)" << QByteArray() << "alfa";
+    QTest::newRow("by the language's own name") << "Alfabetico" << QByteArray() << "alfa";
+    QTest::newRow("by its English name") << "alphabetic" << QByteArray() << "alfa";
+    QTest::newRow("the Hash-Name before a language")
+        << "beta" << QByteArray("Language: beta (Beta)\nHash-Name: gamma\n") << "beta";
+    QTest::newRow("a language of two lists")
+        << "Alphabetic" << QByteArray("Language: alfabetico (Alphabetic)\nHash-Name: gamma\n")
+        << "'Alphabetic' è la lingua di più dizionari: alfa, gamma; scegline uno per nome";
+    QTest::newRow("a language of two lists, one of them missing")
+        << "alphabetic" << QByteArray("Language: alfabetico (Alphabetic)\nHash-Name: nessuna\n") << "alfa";
+    QTest::newRow("no such list") << "klingon" << QByteArray()
+        << "nessun dizionario registrato si chiama 'klingon' (vorteno --lingue li elenca)";
+    QTest::newRow("part of a name is no name") << "alf" << QByteArray()
+        << "nessun dizionario registrato si chiama 'alf' (vorteno --lingue li elenca)";
+    QTest::newRow("its list missing") << "mancante" << QByteArray()
+        << "il dizionario 'mancante' (wmancante) non si può usare: manca il file LISTE/mancante";
+    QTest::newRow("no Hash-Name") << "Nameless" << QByteArray()
+        << "il dizionario 'Nameless' (wsenzanome) non si può usare: la voce del registro non ha Hash-Name";
+}
+
+void DictionaryTest::findsAListByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, alsoRegistered);
+    QFETCH(QString, expected);
+
+    FakeWordListRegistry fake;
+    QVERIFY(fake.isValid());
+    if (!alsoRegistered.isEmpty())
+        QVERIFY(fake.addEntry("wgamma", alsoRegistered) && fake.addList("gamma", "gatto\n"));
+    const WordListRegistry registry(fake.registryFolder(), fake.listFolder());
+    QString failure;
+    const RegisteredList *found = registry.find(name, &failure);
+    QCOMPARE(found ? found->hashName : failure.replace(fake.listFolder(), "LISTE"), expected);
+    if (found)
+        QCOMPARE(found->path, QDir(fake.listFolder()).filePath(found->hashName));
+}
+
+void DictionaryTest::opensARegisteredList_data()
+{
+    QTest::addColumn<QString>("hashName");
+    QTest::addColumn<QString>("expected"); // the description, or the failure
+
+    QTest::newRow("named by its Hash-Name") << "alfa" << "dizionario alfa, 7 voci";
+    QTest::newRow("the Italian list, as when none is named") << "italian" << "dizionario italiano, 2 voci";
+    QTest::newRow("its list missing") << "mancante"
+        << "il dizionario mancante (wmancante) non si può usare: manca il file LISTE/mancante";
+    QTest::newRow("its list unreadable") << "cartella" << "impossibile leggere il dizionario LISTE/cartella: è una cartella";
+}
+
+void DictionaryTest::opensARegisteredList()
+{
+    QFETCH(QString, hashName);
+    QFETCH(QString, expected);
+
+    FakeWordListRegistry fake;
+    QVERIFY(fake.isValid());
+    QVERIFY(fake.addEntry("witalian", "Language: italiano (Italian)\nHash-Name: italian\n")
+            && fake.addList("italian", "Roma\nramo\n"));
+    QVERIFY(fake.addEntry("wcartella", "Hash-Name: cartella\n") && QDir(fake.listFolder()).mkdir("cartella"));
+    const WordListRegistry registry(fake.registryFolder(), fake.listFolder());
+    const auto list = std::find_if(registry.lists().begin(), registry.lists().end(),
+                                   [&](const RegisteredList &list) { return list.hashName == hashName; });
+    QVERIFY(list != registry.lists().end());
+    QString failure;
+    const std::unique_ptr<DictionaryFile> file = DictionaryFile::open(*list, &failure);
+    QCOMPARE(file ? file->description() : failure.replace(fake.listFolder(), "LISTE"), expected);
+}
+
+void DictionaryTest::choosesTheDefaultList_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("expected"); // the description, or the failure
+
+#ifdef Q_OS_WIN
+    // The list it carries, whatever the folder holds.
+    QTest::newRow("the Italian list it carries") << QStringList{"words"} << "dizionario italiano, 116.758 voci";
+#else
+    QTest::newRow("the Italian list first") << QStringList{"italian", "words"} << "dizionario italiano, 2 voci";
+    QTest::newRow("then the system's default") << QStringList{"words"} << "dizionario di sistema, 3 voci";
+    QTest::newRow("neither") << QStringList{} << "nessun dizionario: installa il pacchetto witalian (LISTE/italian)";
+#endif
+}
+
+// Through the variable the program reads, as it reads it.
+void DictionaryTest::choosesTheDefaultList()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+
+    FakeWordListRegistry fake;
+    QVERIFY(fake.isValid());
+    if (present.contains("italian"))
+        QVERIFY(fake.addList("italian", "Roma\nramo\n"));
+    if (present.contains("words"))
+        QVERIFY(fake.addList("words", "dog\ngod\ncat\n"));
+    const QByteArray before = qgetenv("VORTENO_DICT_FOLDER");
+    qputenv("VORTENO_DICT_FOLDER", QFile::encodeName(fake.listFolder()));
+    QString failure;
+    const std::unique_ptr<DictionaryFile> file = DictionaryFile::open(QString(), &failure);
+    if (before.isNull())
+        qunsetenv("VORTENO_DICT_FOLDER");
+    else
+        qputenv("VORTENO_DICT_FOLDER", before);
+    QCOMPARE(file ? file->description() : failure.replace(fake.listFolder(), "LISTE"), expected);
 }
 
 QTEST_GUILESS_MAIN(DictionaryTest)
