@@ -265,14 +265,16 @@ int Invocation::printWords(const std::vector<std::u16string> &characters, std::s
         complain(failure);
         return CommandLine::BadUsage;
     }
+    const Dictionary::SkippedLines &skipped = dictionary->dictionary().skipped();
     if (verbose) {
-        const Dictionary::SkippedLines &skipped = dictionary->dictionary().skipped();
-        complain(QStringLiteral("%1; righe saltate: %2 non UTF-8, %3 con caratteri di controllo, %4 più lunghe di %5 byte")
+        complain(QStringLiteral("%1; righe saltate: %2 non decodificabili, %3 con caratteri di controllo, %4 più lunghe di %5 byte")
                      .arg(dictionary->description())
                      .arg(skipped.notUtf8)
                      .arg(skipped.withControlCharacters)
                      .arg(skipped.tooLong)
                      .arg(Dictionary::LongestLine));
+    } else if (skipped.total() > 0) {
+        complain(dictionary->description() + QStringLiteral(" (il perché con --verboso)"));
     }
     const auto words = dictionary->dictionary().wordsAmong({characters, shortest, true});
     LineWriter out(m_out);

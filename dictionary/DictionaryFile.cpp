@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DictionaryFile.h"
 
+#include "ListEncoding.h"
 #include "ListFile.h"
 #include "WordListRegistry.h"
 
@@ -56,17 +57,19 @@ bool DictionaryFile::read(const QString &path, QString *failure, Index index)
         *failure = cannotRead.arg(path, list.cause);
         return false;
     }
-    // Read as UTF-8, such a list would be lines of single letters and NULs.
-    if (list.bytes.startsWith("\xFF\xFE") || list.bytes.startsWith("\xFE\xFF")) {
-        *failure = cannotRead.arg(path, QStringLiteral("è testo UTF-16, non UTF-8"));
+    const QString notText = QStringLiteral("non è testo UTF-8 (è un file binario, o in un'altra codifica)");
+    const ListEncoding::Encoding encoding = ListEncoding::of(list.bytes);
+    std::optional<QByteArray> text = ListEncoding::toUtf8(std::move(list.bytes), encoding);
+    if (!text) {
+        *failure = cannotRead.arg(path, notText);
         return false;
     }
-    m_bytes = std::move(list.bytes);
+    m_bytes = std::move(*text);
     m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
     if (index == Index::Letters) {
         m_dictionary.emplace(m_text);
         if (!m_dictionary->isMostlyText()) {
-            *failure = cannotRead.arg(path, QStringLiteral("non è testo UTF-8 (è un file binario, o in un'altra codifica)"));
+            *failure = cannotRead.arg(path, notText);
             return false;
         }
     }
@@ -75,6 +78,14 @@ bool DictionaryFile::read(const QString &path, QString *failure, Index index)
 
 QString DictionaryFile::description() const
 {
-    return QStringLiteral("%1, %2 voci")
-        .arg(m_name, QLocale(QLocale::Italian).toString(qulonglong(m_dictionary->entryCount())));
+    const QLocale italian(QLocale::Italian);
+    const std::size_t entries = m_dictionary->entryCount();
+    QString text = entries == 1 ? QStringLiteral("%1, 1 voce").arg(m_name)
+                                : QStringLiteral("%1, %2 voci").arg(m_name, italian.toString(qulonglong(entries)));
+    // Never left out unsaid: a word missing from the answer may be on one of them.
+    if (const std::size_t skipped = m_dictionary->skippedLines(); skipped == 1)
+        text += QStringLiteral(", 1 riga saltata");
+    else if (skipped > 1)
+        text += QStringLiteral(", %1 righe saltate").arg(italian.toString(qulonglong(skipped)));
+    return text;
 }

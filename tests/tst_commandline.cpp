@@ -25,6 +25,7 @@ private slots:
     void listsTheWordsAsTheEngineDoes();
     void listsOnlyTheWords_data();
     void listsOnlyTheWords();
+    void tellsWhatTheListLeftOut_data();
     void tellsWhatTheListLeftOut();
     void listsThePhrases_data();
     void listsThePhrases();
@@ -216,7 +217,10 @@ void CommandLineTest::listsOnlyTheWords()
     QFETCH(QStringList, expected);
 
     const Result result = runProgram(arguments);
-    QCOMPARE(result.err, QByteArray());
+    // The fixture's two lines that are not UTF-8 are told, if only in short.
+    const bool fromTheFixture = arguments.filter(fixtureDictionary()).size() == 1;
+    QCOMPARE(QString::fromUtf8(result.err),
+             fromTheFixture ? "vorteno: dizionario.txt, 25 voci, 2 righe saltate (il perché con --verboso)\n" : "");
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, lines(expected));
 }
@@ -265,15 +269,58 @@ void CommandLineTest::listsThePhrases()
     QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)));
 }
 
-// --verboso: the list's entries and the lines it left out, on the error
-// stream; the words as without it.
+// Lines left out are said on the error stream, why only with --verboso;
+// the words as without it. A list from Notepad reads as it does in the window.
+void CommandLineTest::tellsWhatTheListLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("list"); // empty: the fixture
+    QTest::addColumn<bool>("verbose");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("status");
+
+    const QStringList roma{"Roma", "ramo", "orma", "mora", "armo", "armò"};
+    QTest::newRow("--verboso") << QByteArray() << true << roma
+        << "vorteno: dizionario.txt, 25 voci, 2 righe saltate; righe saltate: 2 non decodificabili, "
+           "0 con caratteri di controllo, 0 più lunghe di 512 byte\n" << 0;
+    QTest::newRow("without --verboso, in short") << QByteArray() << false << roma
+        << "vorteno: dizionario.txt, 25 voci, 2 righe saltate (il perché con --verboso)\n" << 0;
+    const QString words = QString::fromUtf8("armò\r\nRoma\r\n");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char *>(words.utf16()), words.size() * 2);
+    QTest::newRow("UTF-16, nothing left out") << utf16 << false << QStringList{"Roma", "armò"} << "" << 0;
+    QTest::newRow("UTF-16, nothing left out, --verboso") << utf16 << true << QStringList{"Roma", "armò"}
+        << "vorteno: lista.txt, 2 voci; righe saltate: 0 non decodificabili, 0 con caratteri di controllo, "
+           "0 più lunghe di 512 byte\n" << 0;
+#ifdef Q_OS_WIN
+    QTest::newRow("Windows-1252") << QByteArray("arm\xF2\r\nRoma\r\n") << false << QStringList{"Roma", "armò"} << ""
+                                  << 0;
+#else
+    QTest::newRow("Windows-1252, refused") << QByteArray("arm\xF2\r\nRoma\r\n") << false << QStringList{}
+        << "vorteno: impossibile leggere il dizionario %1: non è testo UTF-8 (è un file binario, o in un'altra codifica)\n"
+        << 2;
+#endif
+}
+
 void CommandLineTest::tellsWhatTheListLeftOut()
 {
-    const Result result = runProgram({"-p", "--verboso", "--dizionario", fixtureDictionary(), "ROMA"});
-    QCOMPARE(result.status, 0);
-    QCOMPARE(result.out, lines({"Roma", "ramo", "orma", "mora", "armo", "armò"}));
-    QCOMPARE(QString::fromUtf8(result.err), QString("vorteno: dizionario.txt, 25 voci; righe saltate: 2 non UTF-8, "
-                                                    "0 con caratteri di controllo, 0 più lunghe di 512 byte\n"));
+    QFETCH(QByteArray, list);
+    QFETCH(bool, verbose);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, err);
+    QFETCH(int, status);
+
+    QTemporaryDir folder;
+    QString path = fixtureDictionary();
+    if (!list.isEmpty()) {
+        path = folder.filePath("lista.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
+    }
+    const Result result = runProgram(QStringList{"-p", "--dizionario", path, "ROMA"} + (verbose ? QStringList{"--verboso"} : QStringList{}));
+    QCOMPARE(QString::fromUtf8(result.err), err.contains("%1") ? err.arg(path) : err);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, lines(expected));
 }
 
 void CommandLineTest::refusesWhatItCannotList_data()

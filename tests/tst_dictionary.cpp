@@ -34,6 +34,8 @@ private slots:
     void findsTheWordsOfAListOfItsOwn_data();
     void findsTheWordsOfAListOfItsOwn();
     void countsTheLinesItSkips();
+    void readsTheEncodingsWindowsWrites_data();
+    void readsTheEncodingsWindowsWrites();
     void agreesWithEveryArrangementChecked_data();
     void agreesWithEveryArrangementChecked();
     void failsOnAListItCannotRead_data();
@@ -91,7 +93,7 @@ void DictionaryTest::readsTheListAsItComes()
     const Dictionary &dictionary = m_fixture->dictionary();
     QCOMPARE(dictionary.entryCount(), std::size_t(25));
     QCOMPARE(dictionary.skippedLines(), std::size_t(2));
-    QCOMPARE(m_fixture->description(), QString("dizionario.txt, 25 voci"));
+    QCOMPARE(m_fixture->description(), QString("dizionario.txt, 25 voci, 2 righe saltate"));
 }
 
 void DictionaryTest::findsTheWordsAmongTheArrangements_data()
@@ -199,14 +201,83 @@ void DictionaryTest::countsTheLinesItSkips()
 {
     QTemporaryDir folder;
     QString failure;
+    // Its accent makes it UTF-8 with a damaged line, not a list of another code page.
     const std::unique_ptr<DictionaryFile> file = listOf(
-        folder, "roma\nro\xFFma\na\tb\nesc\x1b[2J\n" + QByteArray(600, 'a') + "\nmora\nlunghissimaparola\n", &failure);
+        folder, "roma\ncittà\nro\xFFma\na\tb\nesc\x1b[2J\n" + QByteArray(600, 'a') + "\nmora\nlunghissimaparola\n", &failure);
     QVERIFY2(file, qPrintable(failure));
     const Dictionary::SkippedLines &skipped = file->dictionary().skipped();
     QCOMPARE(skipped.notUtf8, std::size_t(1));
     QCOMPARE(skipped.withControlCharacters, std::size_t(2));
     QCOMPARE(skipped.tooLong, std::size_t(1));
-    QCOMPARE(file->dictionary().entryCount(), std::size_t(3));
+    QCOMPARE(file->dictionary().entryCount(), std::size_t(4));
+}
+
+// With its byte order mark, as Notepad and PowerShell 5.1 write it.
+static QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : u'\xFEFF' + text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + low : QByteArray{&low, 1} + high;
+    }
+    return bytes;
+}
+
+void DictionaryTest::readsTheEncodingsWindowsWrites_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("description"); // or the failure
+
+    const QString words = "città\r\nRoma\r\nmora\r\n";
+    QTest::newRow("UTF-16, little endian") << utf16(words, false) << "CITTA" << QStringList{"CITTA: ~città"}
+                                           << "lista.txt, 3 voci";
+    QTest::newRow("UTF-16, big endian") << utf16(words, true) << "ROMA" << QStringList{"ROMA: !Roma", "MORA: mora"}
+                                        << "lista.txt, 3 voci";
+    QTest::newRow("UTF-16, a character past the first plane") << utf16("\U00020000b\n", false) << "B\U00020000"
+                                                               << QStringList{"\U00020000B: \U00020000b"} << "lista.txt, 1 voce";
+    QTest::newRow("UTF-16, a lone surrogate") << utf16("roma\n" + QString(QChar(0xD800)) + "x\nmora\n", true) << "ROMA"
+                                              << QStringList{"ROMA: roma", "MORA: mora"}
+                                              << "lista.txt, 2 voci, 1 riga saltata";
+    QTest::newRow("UTF-16, an odd last byte") << utf16("roma\nramo\nmora", false) + 'a' << "ROMA"
+                                              << QStringList{"ROMA: roma", "RAMO: ramo"} << "lista.txt, 2 voci, 1 riga saltata";
+    // Notepad's "ANSI" in Western Europe.
+    const QByteArray windows1252 = "citt\xE0\r\nperch\xE9\r\nRoma\r\n";
+    const QString notText = "impossibile leggere il dizionario %1: non è testo UTF-8 (è un file binario, o in un'altra codifica)";
+#ifdef Q_OS_WIN
+    QTest::newRow("Windows-1252") << windows1252 << "PERCHE" << QStringList{"PERCHE: ~perché"} << "lista.txt, 3 voci";
+    QTest::newRow("Windows-1252, a byte it leaves undefined") << windows1252 + "ro\x81ma\r\n" << "CITTA"
+        << QStringList{"CITTA: ~città"} << "lista.txt, 3 voci, 1 riga saltata";
+#else
+    QTest::newRow("Windows-1252, refused") << windows1252 << "PERCHE" << QStringList{} << notText;
+    QTest::newRow("Windows-1252, a byte it leaves undefined, refused") << windows1252 + "ro\x81ma\r\n" << "CITTA"
+                                                                       << QStringList{} << notText;
+#endif
+    // More well-formed accents than broken bytes: UTF-8 with a damaged line.
+    QTest::newRow("UTF-8, one line in Windows-1252") << QByteArray("città\nperché\nRoma\nmor\xE0\n") << "CITTA"
+                                                     << QStringList{"CITTA: ~città"} << "lista.txt, 3 voci, 1 riga saltata";
+}
+
+void DictionaryTest::readsTheEncodingsWindowsWrites()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, description);
+
+    QTemporaryDir folder;
+    QString failure;
+    const std::unique_ptr<DictionaryFile> file = listOf(folder, list, &failure);
+    if (description.startsWith("impossibile")) {
+        QVERIFY(!file);
+        QCOMPARE(failure, description.arg(folder.filePath("lista.txt")));
+        return;
+    }
+    QVERIFY2(file, qPrintable(failure));
+    QCOMPARE(file->description(), description);
+    QCOMPARE(described(file->dictionary().wordsAmong({charactersOf(text), 0, false})), expected);
 }
 
 void DictionaryTest::agreesWithEveryArrangementChecked_data()
@@ -279,7 +350,6 @@ void DictionaryTest::failsOnAListItCannotRead_data()
     const QString tooLarge = "impossibile leggere il dizionario %1: è più grande del limite di 256 MiB";
     row("one byte over the limit", "grande.txt", tooLarge);
     row("over 4 GiB", "enorme.txt", tooLarge);
-    row("UTF-16 with its mark", "utf16.txt", "impossibile leggere il dizionario %1: è testo UTF-16, non UTF-8");
     const QString notText = "impossibile leggere il dizionario %1: non è testo UTF-8 (è un file binario, o in un'altra codifica)";
     row("UTF-16 without its mark", "utf16-nomark.txt", notText);
     row("full of NULs", "zeros.bin", notText);
@@ -310,7 +380,6 @@ void DictionaryTest::failsOnAListItCannotRead()
         QFile file(folder.filePath(name));
         return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     };
-    QVERIFY(write("utf16.txt", "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2)));
     QVERIFY(write("utf16-nomark.txt", QByteArray(reinterpret_cast<const char *>(words.utf16()), words.size() * 2)));
     QVERIFY(write("zeros.bin", QByteArray(100000, '\0')));
     QByteArray random;

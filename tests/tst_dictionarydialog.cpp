@@ -98,32 +98,32 @@ void DictionaryDialogTest::showsTheWordsWithTheirSpellings_data()
     QTest::addColumn<QString>("countLine");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("ROMA: a name, an accented spelling") << "ROMA" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+    QTest::newRow("ROMA: a name, an accented spelling") << "ROMA" << true << "5 parole su 24 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"ROMA → Roma (nome proprio)", "RAMO → ramo", "ORMA → orma", "MORA → mora", "ARMO → armo, armò"};
     // Typed as the list spells them, only what differs is shown.
-    QTest::newRow("in lower case") << "roma" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+    QTest::newRow("in lower case") << "roma" << true << "5 parole su 24 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"roma → Roma (nome proprio)", "ramo", "orma", "mora", "armo → armo, armò"};
-    QTest::newRow("only its accent differs") << "CITTA" << true << "1 parola su 60 (dizionario.txt, 25 voci)"
+    QTest::newRow("only its accent differs") << "CITTA" << true << "1 parola su 60 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"CITTA → città"};
-    QTest::newRow("accents typed, matched without them") << "ARMÒ" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+    QTest::newRow("accents typed, matched without them") << "ARMÒ" << true << "5 parole su 24 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"ARMÒ → armò, armo", "RAMÒ → ramo", "RÒMA → Roma (nome proprio)", "MÒRA → mora", "ÒRMA → orma"};
-    QTest::newRow("a name among eight letters") << "MANGIARE" << true << "2 parole su 20.160 (dizionario.txt, 25 voci)"
+    QTest::newRow("a name among eight letters") << "MANGIARE" << true << "2 parole su 20.160 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"MANGIARE → mangiare", "GERMANIA → Germania (nome proprio)"};
-    QTest::newRow("an apostrophe") << "L'ORA" << true << "1 parola su 120 (dizionario.txt, 25 voci)"
+    QTest::newRow("an apostrophe") << "L'ORA" << true << "1 parola su 120 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"L'ORA → l'ora"};
     // The list shows AMA twice; the dialog each word once, and how many
     // of the list's rows it is.
-    QTest::newRow("duplicates kept") << "AMA" << false << "1 parola (2 volte) su 6 (dizionario.txt, 25 voci)"
+    QTest::newRow("duplicates kept") << "AMA" << false << "1 parola (2 volte) su 6 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"AMA → ama"};
-    QTest::newRow("duplicates kept, an accent") << "CITTA" << false << "1 parola (2 volte) su 120 (dizionario.txt, 25 voci)"
+    QTest::newRow("duplicates kept, an accent") << "CITTA" << false << "1 parola (2 volte) su 120 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"CITTA → città"};
     // A ? stands for any letter, as on the command line.
-    QTest::newRow("a blank") << "ROM?" << true << "5 parole su 24 (dizionario.txt, 25 voci)"
+    QTest::newRow("a blank") << "ROM?" << true << "5 parole su 24 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"ROM? → Roma (nome proprio)", "R?MO → ramo", "ORM? → orma", "MOR? → mora", "?RMO → armo, armò"};
-    QTest::newRow("two blanks, duplicates kept") << "??" << false << "1 parola (2 volte) su 2 (dizionario.txt, 25 voci)"
+    QTest::newRow("two blanks, duplicates kept") << "??" << false << "1 parola (2 volte) su 2 (dizionario.txt, 25 voci, 2 righe saltate)"
         << QStringList{"?? → re"};
-    QTest::newRow("a blank, no word") << "XY?" << true << "0 parole su 6 (dizionario.txt, 25 voci)" << QStringList{};
-    QTest::newRow("no word") << "XYZ" << true << "0 parole su 6 (dizionario.txt, 25 voci)" << QStringList{};
+    QTest::newRow("a blank, no word") << "XY?" << true << "0 parole su 6 (dizionario.txt, 25 voci, 2 righe saltate)" << QStringList{};
+    QTest::newRow("no word") << "XYZ" << true << "0 parole su 6 (dizionario.txt, 25 voci, 2 righe saltate)" << QStringList{};
 }
 
 void DictionaryDialogTest::showsTheWordsWithTheirSpellings()

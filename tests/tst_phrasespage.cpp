@@ -90,17 +90,17 @@ void PhrasesPageTest::showsThePhrases_data()
     QTest::addColumn<QString>("countLine");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("MANGIARE") << "MANGIARE" << 0 << 0 << "3 frasi, dizionario.txt, 25 voci"
+    QTest::newRow("MANGIARE") << "MANGIARE" << 0 << 0 << "3 frasi, dizionario.txt, 25 voci, 2 righe saltate"
                               << QStringList{"Germania", "mangiare", "mangia re"};
-    QTest::newRow("one word a phrase") << "MANGIARE" << 1 << 0 << "2 frasi, dizionario.txt, 25 voci"
+    QTest::newRow("one word a phrase") << "MANGIARE" << 1 << 0 << "2 frasi, dizionario.txt, 25 voci, 2 righe saltate"
                                        << QStringList{"Germania", "mangiare"};
-    QTest::newRow("words of three letters") << "MANGIARE" << 0 << 3 << "2 frasi, dizionario.txt, 25 voci"
+    QTest::newRow("words of three letters") << "MANGIARE" << 0 << 3 << "2 frasi, dizionario.txt, 25 voci, 2 righe saltate"
                                             << QStringList{"Germania", "mangiare"};
-    QTest::newRow("ROMA, accents") << "ROMA" << 0 << 0 << "6 frasi, dizionario.txt, 25 voci"
+    QTest::newRow("ROMA, accents") << "ROMA" << 0 << 0 << "6 frasi, dizionario.txt, 25 voci, 2 righe saltate"
                                    << QStringList{"armo", "armò", "mora", "orma", "ramo", "Roma"};
-    QTest::newRow("an apostrophe does not count") << "LORA" << 0 << 0 << "2 frasi, dizionario.txt, 25 voci"
+    QTest::newRow("an apostrophe does not count") << "LORA" << 0 << 0 << "2 frasi, dizionario.txt, 25 voci, 2 righe saltate"
                                                   << QStringList{"l'ora", "lora"};
-    QTest::newRow("none") << "XYZ" << 0 << 0 << "0 frasi, dizionario.txt, 25 voci" << QStringList{};
+    QTest::newRow("none") << "XYZ" << 0 << 0 << "0 frasi, dizionario.txt, 25 voci, 2 righe saltate" << QStringList{};
     QTest::newRow("a digit") << "ROMA1" << 0 << 0 << "Nessuna frase: ROMA1 non è fatta solo di lettere" << QStringList{};
 }
 
@@ -205,7 +205,7 @@ void PhrasesPageTest::stopsWhenAsked()
     }));
     QCOMPARE(rowsWhileHeld, QStringList{"armo"});
     QVERIFY(stopEnabled);
-    QCOMPARE(countLine, QString("1 frase, dizionario.txt, 25 voci (ricerca fermata)"));
+    QCOMPARE(countLine, QString("1 frase, dizionario.txt, 25 voci, 2 righe saltate (ricerca fermata)"));
     QCOMPARE(rows, QStringList{"armo"});
 }
 
