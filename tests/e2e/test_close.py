@@ -21,11 +21,16 @@ class CloseTest(ProgramTest):
         self.desktop.key("alt+e")
         self.assert_exits_cleanly()
 
-    def catch_a_run(self, calcola, attempts=15):
+    def catch_a_run(self, calcola, slow, attempts=15):
         """Alt+C until a bus reply shows the run going on."""
         enabled = lambda: self.program.has_state(calcola, Atspi.StateType.ENABLED)  # noqa: E731
         for _ in range(attempts):
+            # Alt+C clicks at once, and a run is over in a few of the
+            # slowdown's turns: the keys wait for the program, stopped, so
+            # that the first question on the bus follows them closely.
+            slow.hold()
             self.desktop.key("alt+c")
+            slow.resume()
             # Calcola is disabled only while a run goes on, and in that time
             # the program answers the bus only at the run's yields.
             try:
@@ -44,7 +49,7 @@ class CloseTest(ProgramTest):
         # A whole run takes a few tens of milliseconds here: slowed down, it
         # lasts long enough to be caught in the middle.
         with self.program.slowed_down() as slow:
-            self.catch_a_run(calcola)
+            self.catch_a_run(calcola, slow)
             slow.hold()
             self.program.close()
             # Stopped in the middle of the run until the request is on its
