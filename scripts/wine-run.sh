@@ -58,11 +58,15 @@ done
 
 # Wine's server and the services it starts for the first program outlive
 # it, and would keep whatever pipes they inherit open: CTest would wait for
-# them to the time-out. They get files; the output follows when it ends.
+# them to the time-out. They get files, copied out as they grow, so that a
+# program that times out still shows how far it came.
 output=$(mktemp -d)
 trap 'rm -rf "$output"' EXIT
+wine "$@" </dev/null >"$output/stdout" 2>"$output/stderr" &
+program=$!
+tail -s 0.1 -n +1 -f --pid="$program" "$output/stdout" &
+tail -s 0.1 -n +1 -f --pid="$program" "$output/stderr" >&2 &
 status=0
-wine "$@" </dev/null >"$output/stdout" 2>"$output/stderr" || status=$?
-cat "$output/stdout"
-cat "$output/stderr" >&2
+wait "$program" || status=$?
+wait
 exit "$status"
