@@ -62,6 +62,8 @@ done
 # program that times out still shows how far it came.
 output=$(mktemp -d)
 trap 'rm -rf "$output"' EXIT
+: >"$output/stdout"
+: >"$output/stderr"
 wine "$@" </dev/null >"$output/stdout" 2>"$output/stderr" &
 program=$!
 tail -s 0.1 -n +1 -f --pid="$program" "$output/stdout" &
