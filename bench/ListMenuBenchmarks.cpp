@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,8 @@ void save(benchmark::State &state)
 {
     FilledWindow window;
     QTemporaryDir folder;
+    // Where the save folder is remembered too: never the user's settings.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     const QString path = folder.filePath(QStringLiteral("ABCDEFGH.txt"));
     window.saver()->setPathChooser([path](QWidget *, const QString &) { return path; });
     measure(state, window.entry("actionSalvaElenco"), [path] {

@@ -120,7 +120,10 @@ class Desktop(contextlib.AbstractContextManager):
         env = os.environ.copy()
         for variable in self.FORGOTTEN:
             env.pop(variable, None)
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._runtime.name)
+        # What the programs remember between sessions stays in the desktop's
+        # folder: never the user's settings, and none from an earlier run.
+        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self._runtime.name,
+                   XDG_CONFIG_HOME=os.path.join(self._runtime.name, "config"))
         self.env = env
 
     def _start_bus(self):

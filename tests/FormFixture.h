@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Form1.h"
+#include "TemporarySettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,13 +91,20 @@ private:
 };
 
 // A fresh window for every test function, shown and active, with its
-// controls at hand.
+// controls at hand, opened as in the user's first session ever.
 template <typename Window>
 class WindowFixture
 {
 protected:
-    bool openWindow()
+    enum class Session { First, Later };
+
+    // A later session keeps what the earlier ones left in the settings.
+    bool openWindow(Session session = Session::First)
     {
+        if (!settings.isValid())
+            return false;
+        if (session == Session::First)
+            settings.forget();
         form = std::make_unique<Window>();
         ui = std::make_unique<Controls>(*form);
         form->show();
@@ -116,6 +124,7 @@ protected:
         QTest::mouseClick(ui->Command1, Qt::LeftButton);
     }
 
+    TemporarySettings settings;
     std::unique_ptr<Window> form;
     std::unique_ptr<Controls> ui;
 };

@@ -277,11 +277,11 @@ void DictionaryDialogTest::copiesAndSavesTheSpellings()
 
     compute(text, true);
     const QString path = m_folder.filePath("parole.txt");
-    QString suggestedPath;
+    QStringList suggestedPaths;
     QWidget *saveDialogParent = nullptr;
     form->findChild<TextSaver *>()->setPathChooser([&](QWidget *parent, const QString &suggestion) {
         saveDialogParent = parent;
-        suggestedPath = suggestion;
+        suggestedPaths << suggestion;
         return path;
     });
     QString copied;
@@ -289,6 +289,8 @@ void DictionaryDialogTest::copiesAndSavesTheSpellings()
     QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
         QTest::mouseClick(part<QPushButton>(dialog, "copyButton"), Qt::LeftButton);
         copied = QGuiApplication::clipboard()->text();
+        // The second save starts where the first went.
+        QTest::mouseClick(part<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
         QTest::mouseClick(part<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
         saveOverTheDialog = saveDialogParent == &dialog;
         dialog.reject();
@@ -296,7 +298,10 @@ void DictionaryDialogTest::copiesAndSavesTheSpellings()
 
     QCOMPARE(copied, spellings);
     QVERIFY(saveOverTheDialog);
-    QCOMPARE(QFileInfo(suggestedPath).fileName(), suggested);
+    QCOMPARE(suggestedPaths.size(), 2);
+    QCOMPARE(QFileInfo(suggestedPaths[0]).fileName(), suggested);
+    QCOMPARE(QFileInfo(suggestedPaths[0]).absolutePath(), firstSaveFolder());
+    QCOMPARE(QFileInfo(suggestedPaths[1]).absolutePath(), QDir(m_folder.path()).absolutePath());
 #ifdef Q_OS_WIN
     const QString lineEnd = QStringLiteral("\r\n");
 #else

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 #include "OrdinaryUser.h"
 #include "TextSaver.h"
+#include "WindowSettings.h"
 #include "WordListMenu.h"
 
 #include <QAction>
@@ -43,6 +44,8 @@ private slots:
     void refusesASaveThatCannotBeWritten();
     void savesThroughTheDialog_data();
     void savesThroughTheDialog();
+    void startsInTheLastSaveFolder_data();
+    void startsInTheLastSaveFolder();
     void keysActOnlyWhereTheyBelong_data();
     void keysActOnlyWhereTheyBelong();
     void tellsAboutTheProgram();
@@ -464,9 +467,70 @@ void ListMenuTest::savesThroughTheDialog()
     QCOMPARE(seenName, suggested);
     // The folder given apart from the name: Windows's own dialog would open
     // in the current folder otherwise.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(seenFolder, QDir(QDir(documents).exists() ? documents : QDir::homePath()).absolutePath());
+    QCOMPARE(seenFolder, firstSaveFolder());
     QCOMPARE(contentOf(path), expectedFile(ui->listed()));
+}
+
+void ListMenuTest::startsInTheLastSaveFolder_data()
+{
+    // "save F": saved into folder F; "fail F": a save into F refused;
+    // "remove F": F deleted; "session": the window closed and opened again;
+    // "file F": the settings name F, a file, as the save folder.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("folder"); // "" for Documents
+
+    QTest::newRow("the first time") << QStringList{} << "";
+    QTest::newRow("after a save") << QStringList{"save uno"} << "uno";
+    QTest::newRow("after two saves") << QStringList{"save uno", "save due"} << "due";
+    QTest::newRow("in a later session") << QStringList{"save uno", "session"} << "uno";
+    QTest::newRow("a refused save leaves it") << QStringList{"save uno", "fail due"} << "uno";
+    QTest::newRow("a refused save first") << QStringList{"fail due"} << "";
+    QTest::newRow("the folder gone") << QStringList{"save uno", "remove uno", "session"} << "";
+    QTest::newRow("a file named in the settings") << QStringList{"file uno"} << "";
+}
+
+void ListMenuTest::startsInTheLastSaveFolder()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, folder);
+
+    compute("ROMA", true);
+    for (const QString &step : steps) {
+        const QString name = step.section(' ', 1);
+        const QString place = m_folder.filePath(name);
+        if (step.startsWith("save ")) {
+            QVERIFY(QDir().mkpath(place));
+            answerSaveWith(QDir(place).filePath("ROMA.txt"));
+            entry("actionSalvaElenco")->trigger();
+            QVERIFY(QFile::exists(QDir(place).filePath("ROMA.txt")));
+        } else if (step.startsWith("fail ")) {
+            QVERIFY(QDir().mkpath(place));
+            answerSaveWith(QDir(place).filePath("manca/ROMA.txt"));
+            MessageSeen refusal;
+            answerNextMessageBox(refusal);
+            entry("actionSalvaElenco")->trigger();
+            QVERIFY(refusal.shown);
+        } else if (step.startsWith("remove ")) {
+            QVERIFY(QDir(place).removeRecursively());
+        } else if (step.startsWith("file ")) {
+            QFile file(place);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            WindowSettings::remember(WindowSettings::LastSaveFolder, place);
+        } else if (step == "session") {
+            closeWindow();
+            QVERIFY(openWindow(Session::Later));
+            compute("ROMA", true);
+        }
+    }
+    QString suggested;
+    form->findChild<TextSaver *>()->setPathChooser([&suggested](QWidget *, const QString &suggestion) {
+        suggested = suggestion;
+        return QString(); // given up
+    });
+    entry("actionSalvaElenco")->trigger();
+
+    QCOMPARE(QFileInfo(suggested).fileName(), QString("ROMA.txt"));
+    QCOMPARE(QFileInfo(suggested).absolutePath(), folder.isEmpty() ? firstSaveFolder() : QDir(m_folder.filePath(folder)).absolutePath());
 }
 
 void ListMenuTest::keysActOnlyWhereTheyBelong_data()

@@ -239,10 +239,12 @@ void PhrasesPageTest::copiesAndSavesThePhrases()
     compute("MANGIARE", true);
     const QString path = m_folder.filePath("frasi.txt");
     QString suggested;
+    QStringList suggestedFolders;
     QWidget *saveDialogParent = nullptr;
     form->findChild<TextSaver *>()->setPathChooser([&](QWidget *parent, const QString &suggestion) {
         saveDialogParent = parent;
         suggested = QFileInfo(suggestion).fileName();
+        suggestedFolders << QFileInfo(suggestion).absolutePath();
         return path;
     });
     QString copied;
@@ -251,6 +253,8 @@ void PhrasesPageTest::copiesAndSavesThePhrases()
         QTRY_VERIFY(!page.isSearching());
         QTest::mouseClick(part<QPushButton>(page, "copyPhrasesButton"), Qt::LeftButton);
         copied = QGuiApplication::clipboard()->text();
+        // The second save starts where the first went.
+        QTest::mouseClick(part<QPushButton>(page, "savePhrasesButton"), Qt::LeftButton);
         QTest::mouseClick(part<QPushButton>(page, "savePhrasesButton"), Qt::LeftButton);
         overTheDialog = saveDialogParent == &dialog;
         dialog.reject();
@@ -258,6 +262,7 @@ void PhrasesPageTest::copiesAndSavesThePhrases()
     QCOMPARE(copied, QString("Germania\nmangiare\nmangia re"));
     QVERIFY(overTheDialog);
     QCOMPARE(suggested, QString("MANGIARE-frasi.txt"));
+    QCOMPARE(suggestedFolders, QStringList({firstSaveFolder(), QDir(m_folder.path()).absolutePath()}));
 #ifdef Q_OS_WIN
     QCOMPARE(contentOf(path), QByteArray("Germania\r\nmangiare\r\nmangia re\r\n"));
 #else

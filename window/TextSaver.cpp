@@ -3,6 +3,7 @@
 
 #include "SaveWholeFile.h"
 #include "WarningBox.h"
+#include "WindowSettings.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,8 +12,13 @@
 
 namespace {
 
+// The folder of the last save, in this session or an earlier one; the
+// Documents folder the first time, or when that folder has gone.
 QString saveFolder()
 {
+    const QString last = WindowSettings::remembered(WindowSettings::LastSaveFolder);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(documents).exists() ? documents : QDir::homePath();
 }
@@ -25,7 +31,10 @@ void TextSaver::save(QWidget *parent, const QString &suggestedName, const std::f
     if (path.isEmpty())
         return;
     const QString failure = saveWholeFile(path, text());
-    if (!failure.isEmpty())
+    // A folder that took nothing is not the one to start from next time.
+    if (failure.isEmpty())
+        WindowSettings::remember(WindowSettings::LastSaveFolder, QFileInfo(path).absolutePath());
+    else
         showWarning(parent, QStringLiteral("Impossibile salvare l'elenco in %1\n%2").arg(QDir::toNativeSeparators(path), failure));
 }
 

@@ -10,7 +10,8 @@
 class QWidget;
 
 // Saves a text where the user says: asks where, suggesting a file name in
-// the save folder, writes the text there whole, or says why it could not.
+// the folder of the last save (Documents the first time), writes the text
+// there whole, or says why it could not.
 // The list's menu and the dictionary's dialog save through the window's one.
 class TextSaver : public QObject
 {
