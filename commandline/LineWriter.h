@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-// Lines of text to a C stream, in UTF-8, gathered into large writes. The
-// first failed write (a closed pipe, a full disk) ends the output; the
-// caller learns of it from writeLine() or finish() and from error().
+// Lines of text to a C stream, in UTF-8, gathered into large writes; on
+// Windows a stream that is a console gets the text as text instead, which
+// shows right whatever its code page. The first failed write (a closed
+// pipe, a full disk) ends the output; the caller learns of it from
+// writeLine() or finish() and from error().
 class LineWriter
 {
 public:
@@ -28,8 +30,11 @@ public:
 
 private:
     bool writePending();
+    bool writeToConsole();
 
     std::FILE *m_stream;
+    // The console's handle where the stream is one (Windows only).
+    void *m_console = nullptr;
     std::u16string m_pending;
     int m_errno = 0;
 };

@@ -6,15 +6,25 @@
 # ran the console program vorteno.com and waited for it: the window's
 # vorteno.exe would print nothing there), `vorteno --elenco ROMA | findstr
 # MORA` prints MORA, and %ERRORLEVEL% is 2 after `vorteno --elenco
-# ABCDEFGHI`, whose message goes to the error output.
+# ABCDEFGHI`, whose message goes to the error output. Then accents, in
+# Italian (code page 1252, console 850), typed in a terminal that is Wine's
+# console: the console's screen (read by console_screen.exe, inside it)
+# must show `vorteno --parole CITTA`'s "città", the "perché" of `vorteno -p
+# perché`, also from a copy of vorteno.com without its manifest (so without
+# its UTF-8 code page), and the "è" of a refusal on the error output; the
+# same words redirected to a file are UTF-8.
 #   check-windows-command-prompt.sh --zip <zip> --version <1.00>
-#       --wine-run <wine-run.sh> --work <scratch>
-# Exits 77 (a failure for CTest) where unzip is missing.
+#       --wine-run <wine-run.sh> --console-screen <console_screen.exe> --work <scratch>
+# Exits 77 (a failure for CTest) where unzip, objcopy for Windows, Python
+# or Debian's locales are missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 
-read_options zip version wine-run work -- "$@"
+read_options zip version wine-run console-screen work -- "$@"
 require_commands unzip unzip
+require_commands binutils-mingw-w64-x86-64 x86_64-w64-mingw32-objcopy
+require_commands python3 /usr/bin/python3
+require_file /usr/share/i18n/locales/it_IT "Debian's locales"
 prefix=$work/prefix
 too_long="vorteno: Puoi inserire fino a un massimo di otto caratteri!"
 
@@ -103,8 +113,51 @@ expected=$'elenco 0\nMORA\nstato 2'
 is_roma_list "$(tr -d '\r' <"$work/elenco.txt" 2>/dev/null)" || fail "the batch's elenco.txt: $(head -c 200 "$work/elenco.txt" 2>/dev/null)"
 grep -q -F "$too_long" "$work/batch.err" || fail "the batch: no \"$too_long\" on the error output"
 
+# Accents at the console. Wine takes the language and the code pages from
+# glibc's locale, which this machine may not have made.
+mkdir -p "$work/locale" "$work/bare"
+localedef -i it_IT -f UTF-8 "$work/locale/it_IT.UTF-8" 2>"$work/localedef.log" ||
+    { cat "$work/localedef.log"; echo "FAIL: localedef it_IT"; exit 1; }
+# Without its resources the program has no manifest, so no UTF-8 code page.
+x86_64-w64-mingw32-objcopy --remove-section .rsrc "$folder/vorteno.com" "$work/bare/vorteno.com"
+windows_bare=$(run winepath -w "$work/bare" | tr -d '\r')
+windows_screen_program=$(run winepath -w "$console_screen" | tr -d '\r')
+screen=$work/screen.txt
+rm -f "$screen"
+accented=("vorteno --parole CITTA" "vorteno -p perché" "$windows_bare\\vorteno -p perché" "vorteno --frasi 1")
+printf '%s\n' "cd /d $windows_folder" "${accented[@]}" "$windows_screen_program $windows_work\\screen.txt" exit >"$work/accented.txt"
+(cd "$work" && LOCPATH=$work/locale LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8 WINEPREFIX=$prefix WINEDEBUG=-all \
+    WINEDLLOVERRIDES=winemenubuilder.exe,winedbg.exe=d \
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/windows-console-typist.py" \
+        --lines "$work/accented.txt" --transcript "$work/accented.out" --seconds 300 -- wine cmd) ||
+    fail "cmd in a terminal ended with status $?"
+# shown_after <command>: the screen's lines between the command's prompt and the next.
+shown_after() {
+    # Through the environment: awk -v would read the backslashes as escapes.
+    PROMPT=$prompt COMMAND=$1 awk '$0 == ENVIRON["PROMPT"] ENVIRON["COMMAND"] { inside = 1; next }
+        inside && index($0, ENVIRON["PROMPT"]) == 1 { exit } inside && NF' "$screen"
+}
+if [ -s "$screen" ]; then
+    [ "$(shown_after "${accented[0]}")" = città ] || fail "the screen after \"${accented[0]}\" shows: $(shown_after "${accented[0]}")"
+    [ "$(shown_after "${accented[1]}")" = perché ] || fail "the screen after \"${accented[1]}\" shows: $(shown_after "${accented[1]}")"
+    [ "$(shown_after "${accented[2]}")" = perché ] ||
+        fail "the screen after \"${accented[2]}\" (no manifest) shows: $(shown_after "${accented[2]}")"
+    grep -q -F "che non è una lettera" <<<"$(shown_after "${accented[3]}")" ||
+        fail "the screen after \"${accented[3]}\" shows: $(shown_after "${accented[3]}")"
+else
+    fail "console_screen.exe wrote no screen"
+    cat "$work/accented.out"
+fi
+crlf_lines "cd /d $windows_folder" "vorteno --parole CITTA > $windows_work\\parole.txt" >"$work/accented.bat"
+(cd "$work" && env LOCPATH="$work/locale" LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8 "$wine_run" "$prefix" cmd /c "$windows_work\\accented.bat") >/dev/null 2>&1 ||
+    fail "the batch of accented words ended with status $?"
+[ "$(od -An -tx1 <"$work/parole.txt" 2>/dev/null)" = "$(printf 'città\r\n' | od -An -tx1)" ] ||
+    fail "redirected, the accented words are: $(od -c "$work/parole.txt" 2>/dev/null | head -n 3)"
+
 if [ "$failures" -ne 0 ]; then
+    [ ! -f "$screen" ] || { echo "--- the console's screen:"; cat "$screen"; }
     echo "--- typed into cmd:"; cat "$work/typed.out"; echo "--- its error output:"; cat "$work/typed.err"
     exit 1
 fi
-echo "vorteno at the Command Prompt, typed and from a batch: 24 words before the prompt, the pipe, status 2"
+echo "vorteno at the Command Prompt, typed and from a batch: 24 words before the prompt, the pipe, status 2;"
+echo "on the console's screen: città, perché (with and without the manifest) and the refusal's è; UTF-8 in a file"

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks what Explorer and the Windows loader read of vorteno.exe: its
-icon, its version record, its language and its manifest.
+"""Checks what Explorer and the Windows loader read of vorteno.exe and
+vorteno.com: their icon, version record (each names its own file), language
+and manifest.
 
-  --rc vorteno.rc   compiles the resource script with MinGW's windres and
-                    reads the compiled resources back byte by byte;
-  --exe vorteno.exe reads them from the built program itself, and checks
-                    what it imports and how it is linked.
+  --rc vorteno.rc   compiles the resource script with MinGW's windres, once
+                    for each program, and reads the compiled resources back
+                    byte by byte;
+  --exe vorteno.exe [vorteno.com]
+                    reads them from the built programs themselves, and
+                    checks what they import and how they are linked.
 
 Exits 77 (a failure for CTest) where what it reads with is missing: for --rc
 x86_64-w64-mingw32-windres (Debian: binutils-mingw-w64-x86-64), for --exe
@@ -38,7 +41,10 @@ WINDOWS_SETTINGS = {
 # Runtime libraries of the compiler, Qt or ICU: a program that imports one
 # does not start on a machine without them.
 NOT_ON_WINDOWS = re.compile(r"^(lib|qt|icu)", re.IGNORECASE)
-IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
+# The window's program is for the desktop, the command line's for the console.
+SUBSYSTEMS = {"vorteno.exe": (2, "the desktop's"), "vorteno.com": (3, "the console's")}
+# What the resource script is compiled with for each.
+SCRIPT_DEFINES = {"vorteno.exe": [], "vorteno.com": ["-DVORTENO_CONSOLE_PROGRAM"]}
 # ASLR with 64-bit addresses, and no code run from data pages.
 HARDENING = {"IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE": "ASLR",
              "IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA": "high-entropy ASLR",
@@ -162,7 +168,7 @@ class Checker:
         return condition
 
 
-def check_version(check, version_resource, version):
+def check_version(check, version_resource, version, file_name):
     key, fixed, children, _end = read_version_node(version_resource.data, 0)
     check.expect(key == "VS_VERSION_INFO", f"version record is named {key!r}")
     signature, _struct_version, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed, 0)
@@ -205,11 +211,12 @@ def check_version(check, version_resource, version):
         "FileVersion": version,
         "ProductVersion": version,
         "InternalName": "vorteno",
-        "OriginalFilename": "vorteno.exe",
+        "OriginalFilename": file_name,
     }
     for name, value in expected.items():
         check.expect(strings.get(name) == value, f"{name} is {strings.get(name)!r}, not {value!r}")
     check.expect(bool(strings.get("FileDescription")), "FileDescription is empty")
+    return strings.get("FileDescription")
 
 
 def check_icon(check, resources, ico):
@@ -239,40 +246,53 @@ def check_manifest(check, resources):
         check.expect(values == [wanted], f"{name} is {values}, not {wanted}")
 
 
-def check_program(check, pe):
-    """How the program is linked: alone, for the desktop, hardened."""
+def check_program(check, pe, file_name):
+    """How the program is linked: alone, for its subsystem, hardened."""
     imported = [entry.dll.decode() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])]
     foreign = [name for name in imported if NOT_ON_WINDOWS.match(name)]
     check.expect(not foreign, f"imports {foreign}, which Windows does not have")
-    check.expect(pe.OPTIONAL_HEADER.Subsystem == IMAGE_SUBSYSTEM_WINDOWS_GUI,
-                 f"subsystem {pe.OPTIONAL_HEADER.Subsystem}, not the desktop's (2)")
+    subsystem, meaning = SUBSYSTEMS[file_name]
+    check.expect(pe.OPTIONAL_HEADER.Subsystem == subsystem,
+                 f"subsystem {pe.OPTIONAL_HEADER.Subsystem}, not {meaning} ({subsystem})")
     for flag, meaning in HARDENING.items():
         check.expect(getattr(pe.OPTIONAL_HEADER, flag), f"built without {meaning} ({flag})")
     return imported
 
 
-def compiled_resources(arguments):
-    """The resources of the script, compiled; None where windres is missing."""
-    windres = shutil.which(WINDRES)
-    if windres is None:
-        print(f"{WINDRES} not found (Debian: binutils-mingw-w64-x86-64)")
-        return None
+def compiled_resources(arguments, file_name):
+    """The resources of the script as compiled for one program."""
     arguments.work.mkdir(parents=True, exist_ok=True)
-    compiled = arguments.work / "vorteno.res"
+    compiled = arguments.work / f"{file_name}.res"
     compiled.unlink(missing_ok=True)
-    # The build of vorteno.exe preprocesses the same way (gcc -E -xc).
-    subprocess.run([windres, f"--preprocessor={arguments.preprocessor}",
-                    "--preprocessor-arg=-E", "--preprocessor-arg=-xc", "--preprocessor-arg=-DRC_INVOKED",
+    # The build of the programs preprocesses the same way (gcc -E -xc).
+    defines = [f"--preprocessor-arg={define}" for define in SCRIPT_DEFINES[file_name]]
+    subprocess.run([shutil.which(WINDRES), f"--preprocessor={arguments.preprocessor}",
+                    "--preprocessor-arg=-E", "--preprocessor-arg=-xc", "--preprocessor-arg=-DRC_INVOKED", *defines,
                     "-O", "res", "-i", str(arguments.rc), "-o", str(compiled)],
                    check=True, timeout=30)
     return read_res(compiled.read_bytes())
+
+
+def check_resources(check, resources, file_name, arguments):
+    """What one program carries; its FileDescription."""
+    for resource in resources:
+        check.expect(resource.language == LANG_ITALIAN,
+                     f"{file_name}: resource {resource.type}/{resource.name} has language "
+                     f"0x{resource.language:04X}, not 0x0410")
+    versions = [r for r in resources if r.type == RT_VERSION]
+    description = None
+    if check.expect(len(versions) == 1, f"{file_name}: {len(versions)} version records, not one"):
+        description = check_version(check, versions[0], arguments.version, file_name)
+    check_icon(check, resources, arguments.ico)
+    check_manifest(check, resources)
+    return description
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     source = parser.add_mutually_exclusive_group(required=True)
     source.add_argument("--rc", type=Path, help="the resource script")
-    source.add_argument("--exe", type=Path, help="the built program")
+    source.add_argument("--exe", type=Path, nargs="+", help="the built programs")
     parser.add_argument("--ico", type=Path, required=True)
     parser.add_argument("--version", required=True, help="the project's version, e.g. 1.00")
     parser.add_argument("--preprocessor", help="with --rc: a C preprocessor or compiler driver")
@@ -288,30 +308,32 @@ def main():
         except ImportError:
             print("pefile not found (Debian: python3-pefile)")
             return SKIPPED
-        pe = pefile.PE(str(arguments.exe))
-        resources = read_pe_resources(pe)
-        imported = check_program(check, pe)
-        checked = arguments.exe.name
+        programs = {}
+        for exe in arguments.exe:
+            if not check.expect(exe.name in SUBSYSTEMS, f"{exe.name} is neither of {list(SUBSYSTEMS)}"):
+                continue
+            pe = pefile.PE(str(exe))
+            imported = check_program(check, pe, exe.name)
+            programs[exe.name] = (read_pe_resources(pe), imported)
     else:
-        resources = compiled_resources(arguments)
-        if resources is None:
+        if shutil.which(WINDRES) is None:
+            print(f"{WINDRES} not found (Debian: binutils-mingw-w64-x86-64)")
             return SKIPPED
-        checked = arguments.rc.name
+        programs = {name: (compiled_resources(arguments, name), None) for name in SCRIPT_DEFINES}
 
-    for resource in resources:
-        check.expect(resource.language == LANG_ITALIAN,
-                     f"resource {resource.type}/{resource.name} has language 0x{resource.language:04X}, not 0x0410")
-    versions = [r for r in resources if r.type == RT_VERSION]
-    if check.expect(len(versions) == 1, f"{len(versions)} version records, not one"):
-        check_version(check, versions[0], arguments.version)
-    check_icon(check, resources, arguments.ico)
-    check_manifest(check, resources)
+    descriptions = {name: check_resources(check, resources, name, arguments)
+                    for name, (resources, _imported) in programs.items()}
+    if len(descriptions) > 1:
+        check.expect(len(set(descriptions.values())) == len(descriptions),
+                     f"the programs share one FileDescription: {descriptions}")
 
     if check.failures:
         return 1
-    print(f"{checked}: {len(resources)} resources, Italian, version {arguments.version}, manifest for Windows 10 and 11")
-    if arguments.exe:
-        print(f"{checked} imports {', '.join(imported)}")
+    for name, (resources, imported) in programs.items():
+        print(f"{name}: {len(resources)} resources, Italian, version {arguments.version}, "
+              f"OriginalFilename {name}, \"{descriptions[name]}\", manifest for Windows 10 and 11")
+        if imported is not None:
+            print(f"{name} imports {', '.join(imported)}")
     return 0
 
 

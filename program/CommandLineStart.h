@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CommandLine.h"
+
 #include <functional>
 #include <optional>
 
@@ -11,3 +13,8 @@
 // ask for it, and the application is gone again by then. beforeRun is
 // called once the command line is chosen, before it writes anything.
 std::optional<int> runCommandLineIfWanted(int &argc, char *argv[], const std::function<void()> &beforeRun = {});
+
+// The command line of the program's own arguments, under its application
+// object: what Windows passed as text, or elsewhere the bytes main() got (or
+// what Qt left of them).
+CommandLine programCommandLine(int argc, char *argv[]);

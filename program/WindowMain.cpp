@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_WIN
         useParentConsole();
 #endif
-        return CommandLine(argc, argv).run();
+        return programCommandLine(argc, argv).run();
     }
     QGuiApplication::setDesktopFileName(QStringLiteral("vorteno"));
 
