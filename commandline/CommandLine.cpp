@@ -353,15 +353,15 @@ int Invocation::printPhrases(const QCommandLineParser &parser, const Options &op
         query.mustHold = word.letters;
     }
     QString failure;
-    const std::unique_ptr<DictionaryFile> dictionary
-        = DictionaryFile::open(parser.value(options.dictionary), &failure, DictionaryFile::Index::None);
-    if (!dictionary) {
+    std::optional<PhraseSearch> search(std::in_place, query);
+    if (!DictionaryFile::readInPieces(parser.value(options.dictionary), &failure,
+                                      {[&](std::string_view lines) { search->addLines(lines); },
+                                       [&] { search.emplace(query); }})) {
         complain(failure);
         return CommandLine::BadUsage;
     }
-    PhraseSearch search(dictionary->text(), std::move(query));
     LineWriter out(m_out);
-    return finishOutput(out, writePhrases(search, out));
+    return finishOutput(out, writePhrases(*search, out));
 }
 
 int Invocation::execute(const QCommandLineParser &parser, bool parsed, const Options &options, bool decoded)

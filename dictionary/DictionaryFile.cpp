@@ -7,6 +7,34 @@
 
 #include <QLocale>
 
+namespace {
+
+// Why the list was not read, or nothing.
+QString refusalOf(const QString &path, const ListFile &list)
+{
+    const QString cannotRead = QStringLiteral("impossibile leggere il dizionario %1: %2");
+    switch (list.refusal) {
+    case ListFile::Refusal::None:
+        break;
+    case ListFile::Refusal::Missing:
+        return path == WordListRegistry::italianListPath()
+            ? QStringLiteral("nessun dizionario: installa il pacchetto witalian (%1)").arg(path)
+            : QStringLiteral("dizionario non trovato: %1").arg(path);
+    case ListFile::Refusal::Folder:
+        return cannotRead.arg(path, QStringLiteral("è una cartella"));
+    case ListFile::Refusal::NotAFile:
+        return cannotRead.arg(path, QStringLiteral("non è un file ordinario"));
+    case ListFile::Refusal::TooLarge:
+        return cannotRead.arg(path, QStringLiteral("è più grande del limite di %1 MiB")
+                                        .arg(ListFile::LargestSize / (1024 * 1024)));
+    case ListFile::Refusal::Unreadable:
+        return cannotRead.arg(path, list.cause);
+    }
+    return {};
+}
+
+} // namespace
+
 std::unique_ptr<DictionaryFile> DictionaryFile::open(const QString &path, QString *failure, Index index)
 {
     std::unique_ptr<DictionaryFile> file(new DictionaryFile);
@@ -31,30 +59,61 @@ std::unique_ptr<DictionaryFile> DictionaryFile::open(const RegisteredList &list,
     return file;
 }
 
+bool DictionaryFile::readInPieces(const QString &path, QString *failure, const Pieces &pieces)
+{
+    const QString listPath = path.isEmpty() ? WordListRegistry::defaultListPath() : path;
+    // A line begun in one piece of the file and ended in a later one.
+    QByteArray started;
+    bool plainUtf8 = true;
+    // A newline is never inside a UTF-8 sequence: lines are valid one by one.
+    const auto give = [&](QByteArrayView lines) {
+        plainUtf8 = lines.isValidUtf8();
+        if (plainUtf8)
+            pieces.lines(std::string_view(lines.data(), static_cast<std::size_t>(lines.size())));
+        return plainUtf8;
+    };
+    const ListFile list = ListFile::readInPieces(listPath, [&](QByteArrayView piece) {
+        if (!started.isEmpty()) {
+            const qsizetype end = piece.indexOf('\n');
+            if (end < 0) {
+                started.append(piece);
+                return true;
+            }
+            started.append(piece.first(end + 1));
+            if (!give(started))
+                return false;
+            started.clear();
+            piece = piece.sliced(end + 1);
+        }
+        const qsizetype last = piece.lastIndexOf('\n');
+        if (last >= 0 && !give(piece.first(last + 1)))
+            return false;
+        started.append(piece.sliced(last + 1));
+        return true;
+    });
+    if (list.refusal != ListFile::Refusal::None) {
+        *failure = refusalOf(listPath, list);
+        return false;
+    }
+    if (plainUtf8 && !started.isEmpty())
+        give(started);
+    if (plainUtf8)
+        return true;
+    // Anything else is read as open() reads it, whole, and given at once.
+    const std::unique_ptr<DictionaryFile> whole = open(listPath, failure, Index::None);
+    if (!whole)
+        return false;
+    pieces.again();
+    pieces.lines(whole->text());
+    return true;
+}
+
 bool DictionaryFile::read(const QString &path, QString *failure, Index index)
 {
     ListFile list = ListFile::read(path);
     const QString cannotRead = QStringLiteral("impossibile leggere il dizionario %1: %2");
-    switch (list.refusal) {
-    case ListFile::Refusal::None:
-        break;
-    case ListFile::Refusal::Missing:
-        *failure = path == WordListRegistry::italianListPath()
-            ? QStringLiteral("nessun dizionario: installa il pacchetto witalian (%1)").arg(path)
-            : QStringLiteral("dizionario non trovato: %1").arg(path);
-        return false;
-    case ListFile::Refusal::Folder:
-        *failure = cannotRead.arg(path, QStringLiteral("è una cartella"));
-        return false;
-    case ListFile::Refusal::NotAFile:
-        *failure = cannotRead.arg(path, QStringLiteral("non è un file ordinario"));
-        return false;
-    case ListFile::Refusal::TooLarge:
-        *failure = cannotRead.arg(path, QStringLiteral("è più grande del limite di %1 MiB")
-                                            .arg(ListFile::LargestSize / (1024 * 1024)));
-        return false;
-    case ListFile::Refusal::Unreadable:
-        *failure = cannotRead.arg(path, list.cause);
+    if (list.refusal != ListFile::Refusal::None) {
+        *failure = refusalOf(path, list);
         return false;
     }
     const QString notText = QStringLiteral("non è testo UTF-8 (è un file binario, o in un'altra codifica)");

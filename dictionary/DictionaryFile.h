@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,20 @@ public:
     // A list of the system's registry; one it cannot use fails with its
     // problem.
     static std::unique_ptr<DictionaryFile> open(const RegisteredList &list, QString *failure, Index index = Index::Letters);
+
+    // The same list's text as open() gives it, for a search that reads it
+    // once and keeps little of it: in pieces of whole lines as the file is
+    // read, so that no memory holds the whole and each piece is looked at
+    // while in the cache. A list that is not UTF-8 throughout is read whole
+    // instead: again() then says that what came so far is to be forgotten,
+    // before the whole text comes as one piece. False, and why, where the
+    // list cannot be read.
+    struct Pieces
+    {
+        std::function<void(std::string_view lines)> lines;
+        std::function<void()> again;
+    };
+    static bool readInPieces(const QString &path, QString *failure, const Pieces &pieces);
 
     const Dictionary &dictionary() const { return *m_dictionary; }
     // The list's UTF-8 text, as long as the file is open.

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -52,6 +53,29 @@ ListFile readWhole(std::int64_t expectedSize, ReadSome readSome)
     return file;
 }
 
+// Reads into one buffer again and again, as long as piece wants more, and
+// up to one byte past the cap, as readWhole does.
+template <typename ReadSome>
+ListFile readPieces(ReadSome readSome, const std::function<bool(QByteArrayView)> &piece)
+{
+    // Small enough to stay in the cache while it is looked at.
+    constexpr qsizetype PieceSize = 64 * 1024;
+    const std::unique_ptr<char[]> buffer(new char[PieceSize]);
+    std::int64_t total = 0;
+    for (;;) {
+        const std::int64_t got = readSome(buffer.get(), PieceSize);
+        if (got < 0)
+            return refused(ListFile::Refusal::Unreadable);
+        if (got == 0)
+            return {};
+        total += got;
+        if (total > ListFile::LargestSize)
+            return refused(ListFile::Refusal::TooLarge);
+        if (!piece(QByteArrayView(buffer.get(), qsizetype(got))))
+            return {};
+    }
+}
+
 // A resource inside the program (the Italian list a Windows build carries).
 ListFile readResource(const QString &path)
 {
@@ -81,7 +105,10 @@ QString windowsCause(DWORD code)
     }
 }
 
-ListFile readFile(const QString &path)
+// consume(expected size, readSome) reads the file once it is known to be
+// one: whole, or in pieces.
+template <typename Consume>
+ListFile readFile(const QString &path, Consume consume)
 {
     const std::wstring name = path.toStdWString();
     // Opened for reading only, and letting others read, write and delete.
@@ -110,7 +137,7 @@ ListFile readFile(const QString &path)
     if (size > ListFile::LargestSize)
         return refused(ListFile::Refusal::TooLarge);
     QString failure;
-    ListFile file = readWhole(size, [&](char *into, qsizetype room) -> std::int64_t {
+    ListFile file = consume(size, [&](char *into, qsizetype room) -> std::int64_t {
         DWORD got = 0;
         if (!ReadFile(handle, into, DWORD(std::min<qsizetype>(room, 1 << 30)), &got, nullptr)) {
             failure = windowsCause(GetLastError());
@@ -137,7 +164,10 @@ ListFile refusedByMode(mode_t mode)
     return refused(S_ISDIR(mode) ? ListFile::Refusal::Folder : ListFile::Refusal::NotAFile);
 }
 
-ListFile readFile(const QString &path)
+// consume(expected size, readSome) reads the file once it is known to be
+// one: whole, or in pieces.
+template <typename Consume>
+ListFile readFile(const QString &path, Consume consume)
 {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before it is opened: opening a device can itself act (a
@@ -164,7 +194,7 @@ ListFile readFile(const QString &path)
     if (opened.st_size > ListFile::LargestSize)
         return refused(ListFile::Refusal::TooLarge);
     int failure = 0;
-    ListFile file = readWhole(opened.st_size, [&](char *into, qsizetype room) -> std::int64_t {
+    ListFile file = consume(opened.st_size, [&](char *into, qsizetype room) -> std::int64_t {
         for (;;) {
             const ssize_t got = ::read(descriptor, into, std::size_t(room));
             if (got >= 0)
@@ -188,5 +218,18 @@ ListFile ListFile::read(const QString &path)
 {
     if (path.startsWith(QLatin1Char(':')))
         return readResource(path);
-    return readFile(path);
+    return readFile(path, [](std::int64_t expectedSize, auto readSome) { return readWhole(expectedSize, readSome); });
+}
+
+ListFile ListFile::readInPieces(const QString &path, const std::function<bool(QByteArrayView piece)> &piece)
+{
+    if (path.startsWith(QLatin1Char(':'))) {
+        // Already in memory, inside the program.
+        ListFile file = readResource(path);
+        if (file.refusal == Refusal::None)
+            piece(file.bytes);
+        file.bytes.clear();
+        return file;
+    }
+    return readFile(path, [&](std::int64_t, auto readSome) { return readPieces(readSome, piece); });
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // A word list's bytes, read whole into memory: a list that changes or
 // shrinks afterwards changes nothing, as a mapped one would (a truncated
@@ -32,4 +34,10 @@ struct ListFile
     QString cause;
 
     static ListFile read(const QString &path);
+    // The same file, refused as read() refuses it, but handed over a piece
+    // at a time as it is read, into one small buffer: for a caller that
+    // keeps little of it, which then reads each piece while it is in the
+    // cache and takes no memory for the whole. bytes stays empty; piece
+    // returns false to stop.
+    static ListFile readInPieces(const QString &path, const std::function<bool(QByteArrayView piece)> &piece);
 };

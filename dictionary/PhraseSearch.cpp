@@ -26,6 +26,34 @@ bool isAscii(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The newlines among 64 bytes of the list, a bit each, the first byte's
+// lowest: eight bytes at a time, with no branch, as the lines between them
+// are mostly ruled out at their first byte and finding where they end is
+// what the scan spends its time on.
+std::uint64_t newlinesAmong(const char *bytes)
+{
+    constexpr std::uint64_t Low7 = 0x7F7F'7F7F'7F7F'7F7Full;
+    constexpr std::uint64_t Newlines = 0x0A0A'0A0A'0A0A'0A0Aull;
+    std::uint64_t found = 0;
+    for (unsigned word = 0; word < 8; ++word) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, bytes + 8 * word, 8);
+        if constexpr (std::endian::native == std::endian::big) {
+            std::uint64_t reversed = 0;
+            for (unsigned i = 0; i < 8; ++i)
+                reversed |= ((eight >> (8 * i)) & 0xFF) << (56 - 8 * i);
+            eight = reversed;
+        }
+        const std::uint64_t x = eight ^ Newlines;
+        // The high bit of exactly the bytes that were newlines: no carry
+        // crosses from one byte into the next.
+        const std::uint64_t high = ~(((x & Low7) + Low7) | x | Low7);
+        // Those eight bits side by side.
+        found |= ((high >> 7) * 0x0102'0408'1020'4080ull >> 56) << (8 * word);
+    }
+    return found;
+}
+
 } // namespace
 
 std::size_t PhraseSearch::LettersHash::operator()(const std::array<std::uint64_t, 4> &lanes) const
@@ -37,62 +65,81 @@ std::size_t PhraseSearch::LettersHash::operator()(const std::array<std::uint64_t
 }
 
 PhraseSearch::PhraseSearch(std::string_view list, PhraseQuery query)
+    : PhraseSearch(std::move(query))
+{
+    addLines(list);
+}
+
+PhraseSearch::PhraseSearch(PhraseQuery query)
     : m_query(std::move(query))
 {
     m_query.shortestWord = std::max<std::size_t>(m_query.shortestWord, 1);
-    gather(list);
-    order();
-}
-
-// Most lines hold a letter the text has not: a table of the bytes a
-// fitting line can hold rules them out at that letter, before any decoding.
-void PhraseSearch::gather(std::string_view list)
-{
-    std::array<bool, 256> possible{};
     for (unsigned letter = 0; letter < 26; ++letter) {
         if (m_query.letters.counts.of(letter) > 0) {
-            possible['a' + letter] = true;
-            possible['A' + letter] = true;
+            m_possible['a' + letter] = true;
+            m_possible['A' + letter] = true;
         }
     }
     for (const char c : {' ', '\t', '\r', '\'', '-'})
-        possible[static_cast<unsigned char>(c)] = true;
+        m_possible[static_cast<unsigned char>(c)] = true;
     for (unsigned byte = 0x80; byte < 0x100; ++byte)
-        possible[byte] = true;
+        m_possible[byte] = true;
+}
 
-    if (list.substr(0, 3) == "\xEF\xBB\xBF")
-        list.remove_prefix(3);
-    const PhraseLetters &all = m_query.letters.counts;
-    const char *const listEnd = list.data() + list.size();
-    for (const char *from = list.data(); from < listEnd;) {
-        const char *at = from;
-        while (at != listEnd && *at != '\n' && possible[static_cast<unsigned char>(*at)])
-            ++at;
-        if (at != listEnd && *at != '\n') {
-            const void *newline = std::memchr(at, '\n', static_cast<std::size_t>(listEnd - at));
-            from = newline ? static_cast<const char *>(newline) + 1 : listEnd;
-            continue;
-        }
-        std::string_view line(from, static_cast<std::size_t>(at - from));
-        from = at + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
-        if (line.empty() || line.size() > LongestLine)
-            continue;
-        std::u16string spelling;
-        if (isAscii(line)) {
-            spelling.assign(line.begin(), line.end());
-        } else {
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString decoded = decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
-            if (decoder.hasError())
-                continue;
-            spelling = decoded.toStdU16String();
-        }
-        const std::optional<FoldedLetters> letters = entryLetters(spelling);
-        if (letters && letters->counts.count >= m_query.shortestWord && all.contains(letters->counts))
-            keep(std::move(spelling), *letters);
+// Most lines hold a letter the text has not, most of them as their first:
+// the table of the bytes a fitting line can hold rules them out there,
+// before any decoding.
+void PhraseSearch::addLines(std::string_view lines)
+{
+    if (m_atListStart && !lines.empty()) {
+        m_atListStart = false;
+        if (lines.substr(0, 3) == "\xEF\xBB\xBF")
+            lines.remove_prefix(3);
     }
+    m_ordered = false;
+    const char *const bytes = lines.data();
+    const std::size_t size = lines.size();
+    std::size_t lineStart = 0;
+    const auto lineEnds = [&](std::size_t end) {
+        if (lineStart != end && m_possible[static_cast<unsigned char>(bytes[lineStart])])
+            consider(std::string_view(bytes + lineStart, end - lineStart));
+        lineStart = end + 1;
+    };
+    std::size_t block = 0;
+    for (; size - block >= 64; block += 64) {
+        for (std::uint64_t newlines = newlinesAmong(bytes + block); newlines != 0; newlines &= newlines - 1)
+            lineEnds(block + static_cast<std::size_t>(std::countr_zero(newlines)));
+    }
+    for (; block < size; ++block) {
+        if (bytes[block] == '\n')
+            lineEnds(block);
+    }
+    if (lineStart < size)
+        lineEnds(size);
+}
+
+// A line whose first byte may fit: kept where all of it fits.
+void PhraseSearch::consider(std::string_view line)
+{
+    if (!std::all_of(line.begin(), line.end(), [&](char c) { return m_possible[static_cast<unsigned char>(c)]; }))
+        return;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    if (line.empty() || line.size() > LongestLine)
+        return;
+    std::u16string spelling;
+    if (isAscii(line)) {
+        spelling.assign(line.begin(), line.end());
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+        if (decoder.hasError())
+            return;
+        spelling = decoded.toStdU16String();
+    }
+    const std::optional<FoldedLetters> letters = entryLetters(spelling);
+    if (letters && letters->counts.count >= m_query.shortestWord && m_query.letters.counts.contains(letters->counts))
+        keep(std::move(spelling), *letters);
 }
 
 void PhraseSearch::keep(std::u16string spelling, const FoldedLetters &letters)
@@ -104,6 +151,11 @@ void PhraseSearch::keep(std::u16string spelling, const FoldedLetters &letters)
 
 void PhraseSearch::order()
 {
+    m_ordered = true;
+    m_sameLetters.clear();
+    for (std::vector<std::uint32_t> &holding : m_holding)
+        holding.clear();
+    m_longest = 0;
     QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
     std::vector<QString> texts;
     texts.reserve(m_words.size());
@@ -143,6 +195,8 @@ void PhraseSearch::order()
 
 bool PhraseSearch::run(const Hooks &hooks)
 {
+    if (!m_ordered)
+        order();
     m_hooks = &hooks;
     m_found = 0;
     m_steps = 0;

@@ -3,6 +3,7 @@
 
 #include "PhraseLetters.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,11 @@ public:
     // stride, a line that is not UTF-8 or longer than 255 bytes is left
     // out. Only the entries that fit in the letters are kept.
     PhraseSearch(std::string_view list, PhraseQuery query);
+    // The same list in pieces as it is read, in order and before the first
+    // run: each piece whole lines, only the list's last one may lack its
+    // newline.
+    explicit PhraseSearch(PhraseQuery query);
+    void addLines(std::string_view lines);
 
     struct Hooks
     {
@@ -58,9 +64,6 @@ public:
     // False where a hook ended it.
     bool run(const Hooks &hooks);
 
-    // The entries the phrases are made of.
-    std::size_t wordCount() const { return m_words.size(); }
-
 private:
     struct Word
     {
@@ -73,7 +76,7 @@ private:
         std::size_t operator()(const std::array<std::uint64_t, 4> &lanes) const;
     };
 
-    void gather(std::string_view list);
+    void consider(std::string_view line);
     void keep(std::u16string spelling, const FoldedLetters &letters);
     void order();
     bool descend(const std::uint32_t *begin, const std::uint32_t *end, const PhraseLetters &left, std::size_t wordsLeft,
@@ -86,6 +89,10 @@ private:
     bool step();
 
     PhraseQuery m_query;
+    // The bytes a fitting line can hold.
+    std::array<bool, 256> m_possible{};
+    bool m_atListStart = true;
+    bool m_ordered = false;
     std::vector<Word> m_words;
     // The words of the same letters, by their places in m_words.
     std::unordered_map<std::array<std::uint64_t, 4>, std::vector<std::uint32_t>, LettersHash> m_sameLetters;

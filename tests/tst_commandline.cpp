@@ -446,10 +446,13 @@ void CommandLineTest::failsWithoutItsDictionary()
     QVERIFY(QFile::link(folder.filePath("mancante.txt"), folder.filePath("dangling")));
 #endif
     const QString path = name == "NUL" || name == "CON" ? name : QDir(folder.path()).filePath(name);
-    const Result result = runProgram({"-p", "--dizionario", path, "ROMA"});
-    QCOMPARE(result.status, 2);
-    QCOMPARE(result.out, QByteArray());
-    QCOMPARE(QString::fromUtf8(result.err), "vorteno: " + failure.arg(path) + '\n');
+    // The phrases read the list in pieces, the words whole: refused alike.
+    for (const QString option : {"-p", "-f"}) {
+        const Result result = runProgram({option, "--dizionario", path, "ROMA"});
+        QCOMPARE(result.status, 2);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(QString::fromUtf8(result.err), "vorteno: " + failure.arg(path) + '\n');
+    }
 }
 
 void CommandLineTest::refusesWhatItCannotList()

@@ -38,6 +38,8 @@ private slots:
     void readsTheEncodingsWindowsWrites();
     void agreesWithEveryArrangementChecked_data();
     void agreesWithEveryArrangementChecked();
+    void readsInPiecesWhatItReadsWhole_data();
+    void readsInPiecesWhatItReadsWhole();
     void failsOnAListItCannotRead_data();
     void failsOnAListItCannotRead();
     void keepsWhatItReadWhenTheListChanges_data();
@@ -328,6 +330,83 @@ void DictionaryTest::agreesWithEveryArrangementChecked()
     QCOMPARE(found, expected);
 }
 
+// The text DictionaryFile::readInPieces gives, how many pieces, and
+// whether it began again; or nothing, and why.
+struct Pieces
+{
+    std::optional<std::string> text;
+    QString failure;
+    int pieces = 0;
+    int again = 0;
+    bool wholeLines = true; // every piece but the last ends its line
+};
+
+static Pieces readInPieces(const QString &path)
+{
+    Pieces read;
+    std::string text;
+    const bool done = DictionaryFile::readInPieces(path, &read.failure,
+                                                   {[&](std::string_view lines) {
+                                                        read.wholeLines = read.wholeLines && (text.empty() || text.back() == '\n');
+                                                        text += lines;
+                                                        ++read.pieces;
+                                                    },
+                                                    [&] {
+                                                        text.clear();
+                                                        ++read.again;
+                                                    }});
+    if (done)
+        read.text = text;
+    return read;
+}
+
+void DictionaryTest::readsInPiecesWhatItReadsWhole_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("again"); // 1 where it is read whole instead, and can be
+
+    QByteArray large;
+    for (int i = 0; large.size() < 300000; ++i)
+        large += (i % 7 == 0 ? "città" : "parola") + QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    QTest::newRow("pieces of a large list") << large << 0;
+    QTest::newRow("without its last line end") << large + "roma" << 0;
+    QTest::newRow("a line longer than a piece") << "roma\n" + QByteArray(200000, 'a') + "\nmora\n" << 0;
+    QTest::newRow("a byte order mark") << "\xEF\xBB\xBF" + large << 0;
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("one line") << QByteArray("roma") << 0;
+    QTest::newRow("a line not UTF-8 at the start") << "citt\xE0\n" + large << 1;
+    QTest::newRow("a line not UTF-8 in the end") << large + "citt\xE0\n" << 1;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEr\0o\0m\0a\0", 10) << 1;
+}
+
+// Read in pieces, a list gives just the text it gives read whole.
+void DictionaryTest::readsInPiecesWhatItReadsWhole()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(int, again);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lista.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
+    file.close();
+
+    QString failure;
+    const std::unique_ptr<DictionaryFile> whole = DictionaryFile::open(path, &failure, DictionaryFile::Index::None);
+    const Pieces read = readInPieces(path);
+    QCOMPARE(read.again, again);
+    QVERIFY(read.wholeLines);
+    if (!whole) {
+        QVERIFY(!read.text);
+        QCOMPARE(read.failure, failure);
+        return;
+    }
+    QVERIFY2(read.text, qPrintable(read.failure));
+    QCOMPARE(*read.text, std::string(whole->text()));
+    if (again == 0)
+        QVERIFY(read.pieces >= list.size() / (64 * 1024));
+}
+
 void DictionaryTest::failsOnAListItCannotRead_data()
 {
     QTest::addColumn<QString>("name");
@@ -396,6 +475,16 @@ void DictionaryTest::failsOnAListItCannotRead()
     QString why;
     QVERIFY(!DictionaryFile::open(path, &why));
     QCOMPARE(why, failure.arg(path));
+
+    // Read in pieces, for the phrases, it fails as the same list read whole
+    // without the index does.
+    const std::unique_ptr<DictionaryFile> whole = DictionaryFile::open(path, &why, DictionaryFile::Index::None);
+    const Pieces read = readInPieces(path);
+    QCOMPARE(bool(read.text), bool(whole));
+    if (whole)
+        QCOMPARE(*read.text, std::string(whole->text()));
+    else
+        QCOMPARE(read.failure, why);
 }
 
 void DictionaryTest::keepsWhatItReadWhenTheListChanges_data()

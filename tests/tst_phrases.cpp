@@ -20,6 +20,8 @@ private slots:
     void readsTheLettersOfAText();
     void findsWhatEverySetOfEntriesFinds_data();
     void findsWhatEverySetOfEntriesFinds();
+    void readsEveryLineWhereverItEnds_data();
+    void readsEveryLineWhereverItEnds();
     void stopsWhenAHookSays();
 };
 
@@ -198,6 +200,59 @@ void PhrasesTest::findsWhatEverySetOfEntriesFinds()
         query.mostPhrases = 2;
         QCOMPARE(searched(listOf(entries), query), Phrases(expected.begin(), expected.begin() + 2));
     }
+}
+
+void PhrasesTest::readsEveryLineWhereverItEnds_data()
+{
+    QTest::addColumn<QByteArray>("before"); // what comes before the entries
+    QTest::addColumn<QByteArray>("after");
+
+    // The list is read 64 bytes at a time: an entry is found whichever of
+    // them its line starts or ends in.
+    for (int length = 0; length <= 70; ++length) {
+        const QByteArray ruledOut(length, 'x');
+        QTest::addRow("after a line of %d bytes", length) << ruledOut + '\n' << QByteArray();
+        QTest::addRow("after %d bytes of a line ruled out late", length) << "rom" + ruledOut + '\n' << QByteArray();
+        QTest::addRow("before %d bytes, the last line without its end", length) << QByteArray() << '\n' + ruledOut;
+    }
+    QTest::newRow("a byte order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray();
+    QTest::newRow("empty lines and blanks") << QByteArray("\n\n  \n\r\n") << QByteArray("\n\n\n");
+    QTest::newRow("a line that is not UTF-8") << QByteArray("rom\xFF\n") << QByteArray("\nro\xC3ma");
+    QTest::newRow("a NUL") << QByteArray("ro\0ma\n", 6) << QByteArray("\nro\0ma", 6);
+}
+
+// As the list comes, whole or in pieces of whole lines.
+void PhrasesTest::readsEveryLineWhereverItEnds()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
+    const QByteArray list = before + "roma\nramo\r\nmora  \nor ma\n" + "mar'o\naroma" + after;
+    PhraseQuery query;
+    query.letters = lettersOf("roma");
+    const Phrases expected = searched(listOf({"roma", "ramo", "mora", "or ma", "mar'o"}), query);
+    QCOMPARE(expected.size(), std::size_t(5));
+    QCOMPARE(searched(list.toStdString(), query), expected);
+
+    std::vector<std::string> pieces{{}};
+    for (const char c : list.toStdString()) {
+        pieces.back() += c;
+        if (c == '\n')
+            pieces.emplace_back();
+    }
+    PhraseSearch inPieces(query);
+    for (const std::string &piece : pieces)
+        inPieces.addLines(piece);
+    Phrases found;
+    inPieces.run({[&](const std::vector<std::u16string_view> &words) {
+                      QStringList phrase;
+                      for (const std::u16string_view word : words)
+                          phrase << QString::fromUtf16(word.data(), qsizetype(word.size()));
+                      found.push_back(phrase);
+                      return true;
+                  },
+                  {}});
+    QCOMPARE(found, expected);
 }
 
 void PhrasesTest::stopsWhenAHookSays()
