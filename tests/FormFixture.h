@@ -24,6 +24,13 @@ class SteppedForm : public Form1
 public:
     std::function<void(int yield)> atYield;
     int yields = 0;
+    // False for a hook that only sends its events, which are delivered as
+    // they are sent: the events waiting in the queue are then handed out at
+    // the window's own pace, as in a run without the hook. Under Wine each
+    // look at an empty queue gives the core away to every other runnable
+    // task, and an eight-character run has 69,281 yields: on a loaded
+    // machine a hand-out at every yield costs minutes.
+    bool eventsAtEveryYield = true;
 
 protected:
     void yieldToEvents() override
@@ -31,7 +38,10 @@ protected:
         ++yields;
         if (atYield) {
             atYield(yields);
-            QCoreApplication::processEvents();
+            if (eventsAtEveryYield)
+                QCoreApplication::processEvents();
+            else
+                Form1::yieldToEvents();
         } else {
             Form1::yieldToEvents();
         }

@@ -213,6 +213,7 @@ void HandlersTest::stopsARunWhenTheWindowCloses()
     compute("ROMA", true); // a finished run whose results must not be touched
     form->yields = 0;
     int totalAtClose = -1;
+    form->eventsAtEveryYield = false; // the ways of closing are all sent
     form->atYield = [&](int yield) {
         if (yield == atYield) {
             closeBy(how);

@@ -157,6 +157,7 @@ void StormTest::survivesEventsAtAnyYield()
         for (int e = storm.random.bounded(1, 16); e > 0; --e)
             eventYields << storm.random.bounded(1, yields + 1);
         form->yields = 0;
+        form->eventsAtEveryYield = false; // every event of the storm is sent
         form->atYield = [&](int yield) {
             if (storm.closed)
                 storm.failures << QString("yield %1 after the close").arg(yield);
