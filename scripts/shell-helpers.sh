@@ -76,22 +76,23 @@ read_options() {
     done
 }
 
-# require_commands <Debian packages> <command...>: skips the check (77)
-# unless every command is there; the message names the packages.
+# require_commands <Debian packages> <command...>: fails the check (77,
+# which CTest counts as a failure) unless every command is there; the
+# message names the packages.
 require_commands() {
     local packages=$1 command
     shift
     for command in "$@"; do
         if ! command -v "$command" >/dev/null; then
-            echo "$command not found (Debian: $packages): skipped"
+            echo "$command not found (Debian: $packages): cannot check"
             exit 77
         fi
     done
 }
 
-# require_file <file> <what makes it>: skips the check (77) without it.
+# require_file <file> <what makes it>: fails the check (77) without it.
 require_file() {
-    [ -f "$1" ] || { echo "no $1 ($2 makes it): skipped"; exit 77; }
+    [ -f "$1" ] || { echo "no $1 ($2 makes it): cannot check"; exit 77; }
 }
 
 # framed_geometry <window>: WxH+X+Y of the window manager's frame around the
