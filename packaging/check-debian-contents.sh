@@ -29,8 +29,8 @@ for package in fonts-liberation2 qt6-translations-l10n; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$(field Recommends)" || fail "Recommends lacks $package"
 done
 
-# The programs, the menu entry, icons, AppStream data, manual page, licence
-# and changelog: no test, no library.
+# The programs, the menu entry, icons, AppStream data, manual page, licence,
+# changelog and the source: no test, no library.
 expected=(./usr/bin/vorteno
           ./usr/libexec/vorteno/vorteno-finestra
           ./usr/share/applications/vorteno.desktop
@@ -38,7 +38,8 @@ expected=(./usr/bin/vorteno
           ./usr/share/man/man1/vorteno.1.gz
           ./usr/share/man/it/man1/vorteno.1.gz
           ./usr/share/doc/vorteno/copyright
-          ./usr/share/doc/vorteno/changelog.gz)
+          ./usr/share/doc/vorteno/changelog.gz
+          ./usr/share/doc/vorteno/vorteno-$version-sorgente.tar.gz)
 for size in 16 32 48 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/vorteno.png")
 done
@@ -50,6 +51,18 @@ fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# The source the window names: the tree, in one folder.
+tarball=$root/usr/share/doc/vorteno/vorteno-$version-sorgente.tar.gz
+if [ -f "$tarball" ]; then
+    held=$(tar -tzf "$tarball")
+    for needed in CMakeLists.txt LICENSE debian/control debian/rules dictionary/Dictionary.cpp window/AboutVorteno.cpp; do
+        grep -qxF "vorteno-$version/$needed" <<<"$held" || fail "the source lacks $needed"
+    done
+    outside=$(grep -v "^vorteno-$version/" <<<"$held" | head -n 3 || true)
+    [ -z "$outside" ] || fail "the source holds $outside outside vorteno-$version/"
+    built=$(grep -E "^vorteno-$version/(obj-|build/|debian/(vorteno|tmp|\.debhelper)/)" <<<"$held" | head -n 3 || true)
+    [ -z "$built" ] || fail "the source holds what the build made: $built"
+fi
 # The build sets the PNG files' time stamps (dh_strip_nondeterminism): the
 # picture, every chunk but time and text, must be the one in the sources.
 picture() {

@@ -136,9 +136,12 @@ go_through() {
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "$language: the installer ended with status $status"
 
-    "$wine_run" "$prefix" "$folder/Uninstall.exe" >"$work/uninstaller-$language.log" 2>&1 || true
+    # Uninstall.exe waits for the uninstaller's window to close.
+    "$wine_run" "$prefix" "$folder/Uninstall.exe" >"$work/uninstaller-$language.log" 2>&1 &
+    pid=$!
     if ! find_window "$uninstall_title" window; then
         fail "$language: no window \"$uninstall_title\""
+        end_process "$pid"
         return
     fi
     previous=""
@@ -154,6 +157,10 @@ go_through() {
         fail "$language: the uninstaller's last page did not come"
     fi
     wait_for 300 bash -c "! xdotool search --onlyvisible --name '^$uninstall_title ?\$' >/dev/null" || fail "$language: the uninstaller is still open"
+    wait_for 300 bash -c "! kill -0 $pid" || fail "$language: Uninstall.exe is still running after its window closed"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$language: Uninstall.exe ended with status $status"
     ! "$wine_run" "$prefix" reg query "$entry" >/dev/null 2>&1 || fail "$language: the uninstaller left $entry"
     end_wine
 }

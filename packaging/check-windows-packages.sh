@@ -2,20 +2,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the Windows zip and installer under Wine on Xvfb, as a user would.
 # The zip: one folder named after the version, the two programs, the
-# licence and LEGGIMI.txt at its top; its program starts and shows its
-# window. The installer, run silently per user, then for every user with
+# licence, LEGGIMI.txt and the source at its top; the source holds the
+# tree's files as they are; its program starts and shows its window. The installer, run silently per user, then for every user with
 # the desktop and PATH options, then per user with them: the files, one
-# Start menu entry, the entry among the installed programs with every value
+# Start menu entries (the program, LEGGIMI.txt), the entry among the installed programs with every value
 # Windows shows, the options; the installed programs start; the uninstaller
-# leaves no file, shortcut, registry key or PATH entry of ours.
+# waits until it is done and leaves no file, shortcut, registry key, PATH
+# entry or temporary folder of ours (its running copy goes at the next
+# restart); while the program runs, a silent uninstall removes nothing and
+# ends with status 2.
 #   check-windows-packages.sh --zip <zip> --installer <exe> --version <1.00>
-#       --license <LICENSE> --wine-run <wine-run.sh> --work <scratch>
+#       --license <LICENSE> --source <the tree> --wine-run <wine-run.sh> --work <scratch>
 # Exits 77 (a failure for CTest) where unzip, Xvfb, xdotool or objdump is missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/shell-helpers.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/desktop.sh"
 
-read_options zip installer version license wine-run work -- "$@"
+read_options zip installer version license source wine-run work -- "$@"
 require_commands "unzip, xvfb, xdotool, binutils" unzip Xvfb xdotool objdump
 prefix=$work/prefix
 
@@ -31,7 +34,8 @@ done
 
 folder=vorteno-$version
 files=$(unzip -Z1 "$zip" | grep -v '/$' | sort | tr '\n' ' ')
-expected="$folder/LEGGIMI.txt $folder/LICENSE.txt $folder/vorteno.com $folder/vorteno.exe "
+tarball=vorteno-$version-sorgente.tar.gz
+expected="$folder/LEGGIMI.txt $folder/LICENSE.txt $folder/$tarball $folder/vorteno.com $folder/vorteno.exe "
 [ "$files" = "$expected" ] || fail "the zip holds: $files; expected: $expected"
 unzip -q "$zip" -d "$work/portable"
 portable=$work/portable/$folder
@@ -48,11 +52,39 @@ if [ -f "$portable/LICENSE.txt" ]; then
     tr -d '\r' <"$portable/LICENSE.txt" | cmp -s - "$license" || fail "LICENSE.txt is not the project's LICENSE"
 fi
 if [ -f "$portable/LEGGIMI.txt" ]; then
-    readme=$(tr -d '\r' <"$portable/LEGGIMI.txt")
+    # Its words, whatever the lines they are wrapped on.
+    readme=$(tr -d '\r' <"$portable/LEGGIMI.txt" | tr -s ' \n' ' ')
     for said in "Vorteno $version" "vorteno --elenco ROMA" "%ERRORLEVEL%" witalian "GNU General Public License" \
-        LICENSE.txt "Indirizzo del sorgente:"; do
+        LICENSE.txt "GPL, sezione 6" "$tarball, accanto a vorteno.exe" "tar -xf $tarball" '"Vorteno - Leggimi"' \
+        '"Unicode"' "Windows-1252"; do
         grep -q -F -- "$said" <<<"$readme" || fail "LEGGIMI.txt does not say \"$said\""
     done
+fi
+
+# The Corresponding Source: one folder, vorteno-<version>, holding the
+# tree's files (git's list of them where the tree is a clone), each as it is
+# in the tree, and the same bytes when made again.
+if [ -f "$portable/$tarball" ]; then
+    mkdir -p "$work/source"
+    tar -xzf "$portable/$tarball" -C "$work/source"
+    tops=$(ls -A "$work/source" | tr '\n' ' ')
+    [ "$tops" = "$folder " ] || fail "$tarball unpacks to: $tops"
+    held=$(cd "$work/source/$folder" 2>/dev/null && find . -type f | sed 's,^\./,,' | sort)
+    if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+        tracked=$(git -C "$source" ls-tree -r --name-only HEAD | sort)
+        [ "$held" = "$tracked" ] ||
+            fail "$tarball holds other files than the tree: $(diff <(echo "$tracked") <(echo "$held") | head -n 20 | tr '\n' ' ')"
+    fi
+    for needed in CMakeLists.txt LICENSE README.md debian/control dictionary/Dictionary.cpp window/Form1.cpp \
+        packaging/windows/NSIS.template.in; do
+        grep -qxF "$needed" <<<"$held" || fail "$tarball lacks $needed"
+    done
+    while IFS= read -r file; do
+        cmp -s "$work/source/$folder/$file" "$source/$file" || fail "$tarball: $file differs from the tree's"
+    done <<<"$held"
+    cmake -DSOURCE="$source" -DPREFIX="$folder" -DOUTPUT="$work/again.tar.gz" \
+        -P "$source/packaging/source-tarball.cmake" || fail "$tarball could not be made again"
+    cmp -s "$work/again.tar.gz" "$portable/$tarball" || fail "$tarball made again differs"
 fi
 
 # subsystem <program>: what Windows starts it as, "Windows CUI" or "Windows GUI".
@@ -69,28 +101,35 @@ start_display "$work" || exit 1
 end_wine() { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
 on_exit end_wine
 
-# start_and_close <program>: it must show its window, and Esci (Alt+E) must
-# end it with status 0.
-start_and_close() {
-    local program=$1 pid window status=0
-    run "$program" >"$work/program.log" 2>&1 &
-    pid=$!
+# start_program <program>: it must show its window; its process is $program_pid.
+start_program() {
+    run "$1" >"$work/program.log" 2>&1 &
+    program_pid=$!
     # The first start in a prefix takes Wine some seconds.
     if ! wait_for 600 xdotool search --onlyvisible --name '^Vorteno$' >/dev/null; then
-        fail "$program shows no window"
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        return
+        fail "$1 shows no window"
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+        return 1
     fi
+}
+
+# close_program <program>: Esci (Alt+E) must end it with status 0.
+close_program() {
+    local window status=0
     window=$(xdotool search --onlyvisible --name '^Vorteno$' | head -n 1)
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key --clearmodifiers alt+e
-    if ! wait_for 300 bash -c "! kill -0 $pid"; then
-        fail "$program is still running after Esci"
-        kill "$pid" 2>/dev/null || true
+    if ! wait_for 300 bash -c "! kill -0 $program_pid"; then
+        fail "$1 is still running after Esci"
+        kill "$program_pid" 2>/dev/null || true
     fi
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "$program ended with status $status"
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$1 ended with status $status"
+}
+
+start_and_close() {
+    start_program "$1" && close_program "$1"
 }
 
 # lists_roma <program>: the command line's words, written where it is run.
@@ -134,12 +173,44 @@ our_files() { find "$prefix/drive_c" -iname '*vorteno*' | sort; }
 shortcuts() { find "$prefix/drive_c" -iname '*.lnk' | sort; }
 windows_path() { run winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
-# The uninstaller copies itself away and returns at once; the copy removes
-# the folder.
+# What is in the temporary folders, the user's and Windows's.
+temporary_files() { find "$users/Temp" "$prefix/drive_c/windows/temp" -mindepth 1 2>/dev/null | sort; }
+
+# Uninstall.exe /S ends once all is done, with status 0; in the temporary
+# folder it leaves only what Windows removes at the next restart, and after
+# one (Wine's, wineboot --restart) nothing.
 uninstall() {
-    local folder=$1
-    run "$folder/Uninstall.exe" /S
-    wait_for 600 test ! -e "$folder" || fail "the uninstaller left: $(cd "$folder" && find . -mindepth 1 | tr '\n' ' ')"
+    local folder=$1 status=0 pending
+    temporary_files >"$work/temporary-before"
+    run "$folder/Uninstall.exe" /S || status=$?
+    [ "$status" -eq 0 ] || fail "Uninstall.exe /S ended with status $status"
+    [ ! -e "$folder" ] || fail "Uninstall.exe /S ended and left: $(cd "$folder" && find . -mindepth 1 | tr '\n' ' ')"
+    pending=$(run reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+        2>/dev/null | tr -d '\r' || true)
+    while IFS= read -r left; do
+        [ -n "$left" ] || continue
+        grep -q -F -- "$(basename "$left")" <<<"$pending" ||
+            fail "the uninstaller left $left, not to go at the next restart"
+    done < <(comm -13 "$work/temporary-before" <(temporary_files))
+    end_wine
+    run wineboot --restart >/dev/null 2>&1 || true
+    end_wine
+    left=$(comm -13 "$work/temporary-before" <(temporary_files) | tr '\n' ' ')
+    [ -z "$left" ] || fail "after a restart the uninstaller's temporary files are still there: $left"
+}
+
+# refuses_while_running <folder>: while its Vorteno runs, Uninstall.exe /S
+# ends with status 2 and removes nothing; then it is closed.
+refuses_while_running() {
+    local folder=$1 before status=0
+    before=$(cd "$folder" && find . | sort)
+    start_program "$folder/vorteno.exe" || return
+    run "$folder/Uninstall.exe" /S || status=$?
+    [ "$status" -eq 2 ] || fail "Uninstall.exe /S ended with status $status while Vorteno ran"
+    [ "$(cd "$folder" && find . | sort)" = "$before" ] || fail "Uninstall.exe /S removed files while Vorteno ran"
+    reg_key_exists "HKCU\\$uninstall_key" || fail "Uninstall.exe /S removed the entry while Vorteno ran"
+    [ -f "$user_menu/Vorteno.lnk" ] || fail "Uninstall.exe /S removed the Start menu entry while Vorteno ran"
+    close_program "$folder/vorteno.exe"
 }
 
 # check_installed <mode> <hive> <folder> <start menu> <desktop>: what an
@@ -148,9 +219,9 @@ check_installed() {
     local mode=$1 hive=$2 folder=$3 menu=$4 desktop=$5 key installed_files value size_kib estimated
     key="$hive\\$uninstall_key"
     installed_files=$( (cd "$folder" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ') || true)
-    [ "$installed_files" = "./LEGGIMI.txt ./LICENSE.txt ./Uninstall.exe ./vorteno.com ./vorteno.exe " ] ||
+    [ "$installed_files" = "./LEGGIMI.txt ./LICENSE.txt ./Uninstall.dat ./Uninstall.exe ./$tarball ./vorteno.com ./vorteno.exe " ] ||
         fail "$mode: the folder holds: ${installed_files:-nothing}"
-    for text in LICENSE.txt LEGGIMI.txt; do
+    for text in LICENSE.txt LEGGIMI.txt "$tarball"; do
         cmp -s "$folder/$text" "$portable/$text" || fail "$mode: $text is not the zip's"
     done
     [ -f "$folder/vorteno.com" ] && [ -f "$folder/vorteno.exe" ] && check_programs "$folder"
@@ -158,6 +229,11 @@ check_installed() {
     [ "$level" = 'requestedExecutionLevel level="asInvoker"' ] || fail "$mode: the uninstaller's manifest asks for: ${level:-nothing}"
 
     [ -f "$menu/Vorteno.lnk" ] || fail "$mode: no Vorteno.lnk in $menu"
+    # A shortcut names its target in the code page, in UTF-16, or both.
+    local target
+    target=$({ strings -a "$menu/Vorteno - Leggimi.lnk"; strings -a -el "$menu/Vorteno - Leggimi.lnk"; } 2>/dev/null || true)
+    grep -q -i 'LEGGIMI\.txt' <<<"$target" ||
+        fail "$mode: no \"Vorteno - Leggimi.lnk\" to LEGGIMI.txt in $menu"
     if [ -n "$desktop" ]; then
         [ -f "$desktop/Vorteno.lnk" ] || fail "$mode: no Vorteno.lnk on the desktop $desktop"
     fi
@@ -216,11 +292,14 @@ run "$installer" /S || fail "the installer (/S) ended with status $?"
 check_installed "per user" HKCU "$user_programs" "$user_menu" ""
 shortcuts >"$work/shortcuts-after"
 added=$(comm -13 "$work/shortcuts-before" "$work/shortcuts-after" | tr '\n' ' ')
-[ "$added" = "$user_menu/Vorteno.lnk " ] || fail "per user: the installer added the shortcuts: $added"
+[ "$added" = "$user_menu/Vorteno - Leggimi.lnk $user_menu/Vorteno.lnk " ] ||
+    [ "$added" = "$user_menu/Vorteno.lnk $user_menu/Vorteno - Leggimi.lnk " ] ||
+    fail "per user: the installer added the shortcuts: $added"
 ! reg_key_exists "HKLM\\$uninstall_key" || fail "per user: the installer wrote an entry for every user"
 [ "$(reg_value 'HKCU\Environment' Path)" = "$user_path_before" ] || fail "per user: the PATH changed without its option"
 [ -f "$user_programs/vorteno.exe" ] && start_and_close "$user_programs/vorteno.exe"
 [ -f "$user_programs/vorteno.com" ] && lists_roma "$user_programs/vorteno.com"
+[ -f "$user_programs/vorteno.exe" ] && refuses_while_running "$user_programs"
 uninstall "$user_programs"
 check_removed "per user"
 [ "$(reg_value 'HKCU\Environment' Path)" = "$user_path_before" ] || fail "per user: the uninstaller changed the PATH"

@@ -603,9 +603,19 @@ void ListMenuTest::tellsAboutTheProgram()
 
     QTRY_VERIFY(message.shown);
     QCOMPARE(message.title, QString("Informazioni su Vorteno"));
-    for (const QString &part : {QString("Vorteno 1.00"), QString("GPL-3.0-or-later"), QString("LICENSE"),
-                                QString("apt-get source vorteno"), "Qt " + QString(qVersion()), QString("ICU 7")})
+    // Each platform's package says where its licence and source are.
+#if defined(Q_OS_WIN)
+    const QStringList where{"LICENSE.txt, accanto a vorteno.exe",
+                            "vorteno-1.00-sorgente.tar.gz, accanto a vorteno.exe nella cartella del programma"};
+#else
+    const QStringList where{"/usr/share/common-licenses/GPL-3 su Debian",
+                            "/share/doc/vorteno/vorteno-1.00-sorgente.tar.gz, con la documentazione del pacchetto"};
+#endif
+    for (const QString &part : QStringList{"Vorteno 1.00", "GPL-3.0-or-later", "Qt " + QString(qVersion()), "ICU 7"} + where)
         QVERIFY2(message.text.contains(part), qPrintable(part + " not in: " + message.text));
+    // One form of address, LEGGIMI.txt's; no package Debian does not have.
+    for (const QString &wrong : QStringList{"Potete", " vi ", "darvene", "apt-get"})
+        QVERIFY2(!message.text.contains(wrong), qPrintable(wrong + " in: " + message.text));
 }
 
 QTEST_MAIN(ListMenuTest)

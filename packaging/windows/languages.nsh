@@ -64,3 +64,10 @@ LangString Completed ${LANG_ITALIAN} "Completato"
 
 LangString StartVorteno ${LANG_ENGLISH} "Start Vorteno"
 LangString StartVorteno ${LANG_ITALIAN} "Avvia Vorteno"
+
+LangString VortenoRunning ${LANG_ENGLISH} "Vorteno is running. Close it, then choose Retry; or Cancel, and Vorteno stays installed."
+LangString VortenoRunning ${LANG_ITALIAN} "Vorteno è aperto. Chiudilo e scegli Riprova; o Annulla, e Vorteno resta installato."
+LangString NotUninstalled ${LANG_ENGLISH} "Vorteno was not uninstalled."
+LangString NotUninstalled ${LANG_ITALIAN} "Vorteno non è stato disinstallato."
+LangString FilesLeft ${LANG_ENGLISH} "These files could not be removed, and Vorteno stays in the list of programs:"
+LangString FilesLeft ${LANG_ITALIAN} "Questi file non si sono potuti togliere, e Vorteno resta nell'elenco dei programmi:"
