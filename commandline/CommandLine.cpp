@@ -5,9 +5,13 @@
 
 #include "AcceptedText.h"
 #include "DictionaryFile.h"
+#include "InputLines.h"
 #include "LineWriter.h"
 #include "PhraseLines.h"
 #include "ShorterArrangements.h"
+#include "SystemErrorText.h"
+#include "WordListRegistry.h"
+#include "WordPattern.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,6 +62,17 @@ struct Options
     QCommandLineOption dictionary{QStringList{"dizionario"}, QStringLiteral(
         "Con --parole o --frasi: il dizionario da usare, una parola per riga, invece di " SYSTEM_DICTIONARY "."),
         QStringLiteral("FILE")};
+    QCommandLineOption language{QStringList{"lingua"}, QStringLiteral(
+        "Con --parole o --frasi: il dizionario registrato nel sistema con quel nome o di quella lingua "
+        "(italian, american-english, french, ...)."),
+        QStringLiteral("NOME")};
+    QCommandLineOption registered{QStringList{"lingue"}, QStringLiteral(
+        "Elenca i dizionari registrati nel sistema, uno per riga: il nome per --lingua, la lingua e il numero "
+        "di voci, separati da una tabulazione.")};
+    QCommandLineOption pattern{QStringList{"schema"}, QStringLiteral(
+        "Con --elenco o --parole: solo le permutazioni che hanno al loro posto i caratteri del MODELLO, "
+        "lungo quanto la parola; ? sta per un carattere qualsiasi (vorteno -p --schema '?A?\?' ROMA: ramo)."),
+        QStringLiteral("MODELLO")};
     QCommandLineOption verbose{QStringList{"verboso"}, QStringLiteral(
         "Con --parole: dice sull'errore standard quante voci ha il dizionario e quante righe ha saltato, e perché.")};
     QCommandLineOption shortest{{"m", "minimo"}, QStringLiteral(
@@ -65,10 +80,10 @@ struct Options
         "(vorteno -p -m 3 ROMA: anche ora, amo, ...). Con --frasi: solo parole di N lettere e più."),
         QStringLiteral("N")};
 
-    std::array<const QCommandLineOption *, 12> all() const
+    std::array<const QCommandLineOption *, 15> all() const
     {
         return {&help, &version, &list, &duplicates, &words, &phrases, &mostWords, &mustHold, &mostPhrases,
-                &dictionary, &verbose, &shortest};
+                &dictionary, &language, &registered, &verbose, &shortest, &pattern};
     }
 
     explicit Options(QCommandLineParser &parser)
@@ -82,9 +97,13 @@ struct Options
         for (const QCommandLineOption *option : all())
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("PAROLA"), QStringLiteral(
-            "Fino a otto caratteri, contati come nella finestra; anche --elenco=PAROLA."));
+            "Fino a otto caratteri, contati come nella finestra; anche --elenco=PAROLA. Più parole, "
+            "o - per leggerne una per riga dall'input standard: ogni riga scritta comincia con la sua "
+            "parola e una tabulazione (ROMA\tRoma). Una parola non valida è detta con il suo numero "
+            "sull'errore standard, le altre hanno risposta, e lo stato d'uscita è 2."));
         parser.addPositionalArgument(QStringLiteral("FRASE"), QStringLiteral(
-            "Con --frasi: fino a 24 lettere; più argomenti sono una frase sola."));
+            "Con --frasi: fino a 24 lettere; più argomenti sono una frase sola; - legge una frase per riga "
+            "dall'input standard, e ogni riga scritta comincia con la sua frase e una tabulazione."));
     }
 
     bool anySet(const QCommandLineParser &parser) const
@@ -109,7 +128,7 @@ struct Options
     // Each of these asks for a list of the word.
     bool listWanted(const QCommandLineParser &parser) const
     {
-        return parser.isSet(list) || parser.isSet(words) || parser.isSet(shortest);
+        return parser.isSet(list) || parser.isSet(words) || parser.isSet(shortest) || parser.isSet(pattern);
     }
     std::vector<const QCommandLineOption *> phrasesOnly() const { return {&mostWords, &mustHold, &mostPhrases}; }
 };
@@ -170,12 +189,76 @@ QString helpText(const QCommandLineParser &parser)
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
     return QStringLiteral("Utilizzo: vorteno\n"
-                          "       vorteno -e [-d] [-m N] PAROLA\n"
-                          "       vorteno -p [-m N] [--dizionario FILE] [--verboso] PAROLA\n"
-                          "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE] FRASE\n"
+                          "       vorteno -e [-d] [-m N | --schema MODELLO] PAROLA... | -\n"
+                          "       vorteno -p [-m N | --schema MODELLO] [--dizionario FILE | --lingua NOME] [--verboso] PAROLA... | -\n"
+                          "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE | --lingua NOME] FRASE | -\n"
+                          "       vorteno --lingue\n"
                           "       vorteno -h | -v\n")
         + text;
 }
+
+// "1 carattere", "4 caratteri"
+QString characterCount(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 carattere") : QStringLiteral("%1 caratteri").arg(count);
+}
+
+// The words a run answers: its arguments, or standard input's lines (-).
+class AskedWords
+{
+public:
+    struct Word
+    {
+        QString text;
+        QString where; // "riga 3", "parola 2"
+        QString problem; // a line that is no text at all
+    };
+
+    AskedWords(const QStringList &arguments, bool fromInput, LineWriter &out)
+        : m_arguments(arguments)
+        , m_fromInput(fromInput)
+        , m_input([&out] { return out.flush(); })
+    {
+    }
+
+    // Several, or from the input: each answer says which word it answers.
+    bool several() const { return m_fromInput || m_arguments.size() > 1; }
+
+    std::optional<Word> next()
+    {
+        if (!m_fromInput) {
+            if (m_next == m_arguments.size())
+                return std::nullopt;
+            ++m_next;
+            return Word{m_arguments[m_next - 1], QStringLiteral("parola %1").arg(m_next), {}};
+        }
+        const std::optional<InputLines::Line> line = m_input.next();
+        if (!line)
+            return std::nullopt;
+        Word word;
+        word.where = QStringLiteral("riga %1").arg(line->number);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        word.text = decoder(line->bytes);
+        if (line->tooLong)
+            word.problem = QStringLiteral("la riga è più lunga di %1 byte").arg(InputLines::LongestLine);
+        else if (decoder.hasError())
+            word.problem = QStringLiteral("la riga non è testo UTF-8 valido");
+        return word;
+    }
+
+    // Why the input could not be read to its end; empty when it was.
+    QString inputFailure() const
+    {
+        return m_input.errorCode() == 0 ? QString()
+                                        : QStringLiteral("impossibile leggere l'input standard: ") + systemErrorText(m_input.errorCode());
+    }
+
+private:
+    const QStringList m_arguments;
+    const bool m_fromInput;
+    qsizetype m_next = 0;
+    InputLines m_input;
+};
 
 // One call of the command line: where it writes, and what it does.
 class Invocation
@@ -191,13 +274,32 @@ public:
     int execute(const QCommandLineParser &parser, bool parsed, const Options &options, bool decoded);
 
 private:
+    // What -e and -p answer for each word.
+    struct WordRun
+    {
+        bool onlyWords = false;
+        std::size_t shortest = 0; // 0: the word's length
+        bool excludeDuplicates = true;
+        std::optional<WordPattern> pattern;
+        std::unique_ptr<DictionaryFile> dictionary;
+    };
+
     int refuse(const QString &message);
     int print(const QString &text);
-    int printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest, bool excludeDuplicates);
-    int printWords(const std::vector<std::u16string> &characters, std::size_t shortest, const QString &dictionaryPath,
-                   bool verbose);
+    int printWords(const QCommandLineParser &parser, const Options &options);
+    QString checkWord(const QString &word, const WordRun &run, std::vector<std::u16string> *characters) const;
+    bool writePermutations(LineWriter &out, const std::vector<std::u16string> &characters, const WordRun &run,
+                           std::u16string_view prefix);
+    bool writeDictionaryWords(LineWriter &out, const std::vector<std::u16string> &characters, const WordRun &run,
+                              std::u16string_view prefix);
     int printPhrases(const QCommandLineParser &parser, const Options &options);
+    int printRegistered();
+    std::unique_ptr<DictionaryFile> openDictionary(const QCommandLineParser &parser, const Options &options,
+                                                   DictionaryFile::Index index);
+    static std::optional<QString> dictionaryPath(const QCommandLineParser &parser, const Options &options,
+                                                 QString *failure);
     int finishOutput(LineWriter &out, bool written);
+    int finishAnswers(LineWriter &out, bool written, const AskedWords &asked, bool anyRefused);
     void complain(const QString &message);
 
     std::FILE *m_out;
@@ -234,56 +336,202 @@ int Invocation::finishOutput(LineWriter &out, bool written)
     return CommandLine::WriteFailed;
 }
 
+// A word refused, or an input that could not be read, is told at once and
+// said again by the status at the end; a write that failed says more.
+int Invocation::finishAnswers(LineWriter &out, bool written, const AskedWords &asked, bool anyRefused)
+{
+    const int status = finishOutput(out, written);
+    if (status != CommandLine::Success)
+        return status;
+    const QString failure = asked.inputFailure();
+    if (!failure.isEmpty())
+        complain(failure);
+    return anyRefused || !failure.isEmpty() ? CommandLine::BadUsage : CommandLine::Success;
+}
+
 int Invocation::print(const QString &text)
 {
     LineWriter out(m_out);
     return finishOutput(out, out.writeText(text));
 }
 
-// The whole word's as the window lists them, then the shorter ones.
-int Invocation::printPermutations(const std::vector<std::u16string> &characters, std::size_t shortest,
-                           bool excludeDuplicates)
+std::unique_ptr<DictionaryFile> Invocation::openDictionary(const QCommandLineParser &parser, const Options &options,
+                                                           DictionaryFile::Index index)
 {
+    QString failure;
+    std::unique_ptr<DictionaryFile> dictionary;
+    if (parser.isSet(options.language)) {
+        const WordListRegistry registry;
+        if (const RegisteredList *list = registry.find(parser.value(options.language), &failure))
+            dictionary = DictionaryFile::open(*list, &failure, index);
+    } else {
+        dictionary = DictionaryFile::open(parser.value(options.dictionary), &failure, index);
+    }
+    if (!dictionary)
+        complain(failure);
+    return dictionary;
+}
+
+// The list's path, that of --dizionario or of --lingua's registered list;
+// empty for the system's; nothing, and why, for a name no list has.
+std::optional<QString> Invocation::dictionaryPath(const QCommandLineParser &parser, const Options &options,
+                                                  QString *failure)
+{
+    if (!parser.isSet(options.language))
+        return parser.value(options.dictionary);
+    const WordListRegistry registry;
+    const RegisteredList *list = registry.find(parser.value(options.language), failure);
+    if (!list)
+        return std::nullopt;
+    return list->path;
+}
+
+// Why the word cannot be answered, or nothing and its characters.
+QString Invocation::checkWord(const QString &word, const WordRun &run, std::vector<std::u16string> *characters) const
+{
+    AcceptedText accepted = acceptText(word);
+    if (accepted.refusal != AcceptedText::Refusal::None)
+        return refusalMessage(accepted.refusal);
+    if (const std::optional<char32_t> control = firstControlCharacter(word))
+        return QStringLiteral("la parola contiene il carattere di controllo %1").arg(codePoint(*control));
+    // A blank tile stands for 26 letters: 26 × 8! lines would be no list.
+    const bool blanks = std::find(accepted.characters.begin(), accepted.characters.end(), u"?") != accepted.characters.end();
+    if (!run.onlyWords && blanks)
+        return QStringLiteral("? sta per una lettera solo con --parole");
+    if (run.pattern && run.pattern->length() != accepted.characters.size())
+        return QStringLiteral("lo schema ha %1, la parola %2")
+            .arg(characterCount(run.pattern->length()))
+            .arg(accepted.characters.size());
+    *characters = std::move(accepted.characters);
+    return {};
+}
+
+// The whole word's as the window lists them, then the shorter ones.
+bool Invocation::writePermutations(LineWriter &out, const std::vector<std::u16string> &characters, const WordRun &run,
+                                   std::u16string_view prefix)
+{
+    const bool excludeDuplicates = run.excludeDuplicates;
     RunState permutations;
     runPermutations(permutations, characters, {[excludeDuplicates] { return excludeDuplicates; }, [] { return true; }});
 
-    LineWriter out(m_out);
     bool written = true;
-    const auto write = [&](std::u16string_view word) { written = written && out.writeLine(word); };
+    std::u16string line;
+    const auto write = [&](std::u16string_view word) {
+        if (!written || (run.pattern && !run.pattern->fits(word)))
+            return;
+        line.assign(prefix);
+        line.append(word);
+        written = out.writeLine(line);
+    };
     permutations.store()->forEachWord(write);
+    const std::size_t shortest = run.shortest == 0 ? characters.size() : std::min(run.shortest, characters.size());
     for (std::size_t length = characters.size() - 1; length >= shortest && length > 0 && written; --length)
         forEachShorterArrangement(characters, length, excludeDuplicates, write);
-    return finishOutput(out, written);
+    return written;
 }
 
-int Invocation::printWords(const std::vector<std::u16string> &characters, std::size_t shortest,
-                           const QString &dictionaryPath, bool verbose)
+bool Invocation::writeDictionaryWords(LineWriter &out, const std::vector<std::u16string> &characters,
+                                      const WordRun &run, std::u16string_view prefix)
 {
-    QString failure;
-    const std::unique_ptr<DictionaryFile> dictionary = DictionaryFile::open(dictionaryPath, &failure);
-    if (!dictionary) {
-        complain(failure);
-        return CommandLine::BadUsage;
-    }
-    const Dictionary::SkippedLines &skipped = dictionary->dictionary().skipped();
-    if (verbose) {
-        complain(QStringLiteral("%1; righe saltate: %2 non decodificabili, %3 con caratteri di controllo, %4 più lunghe di %5 byte")
-                     .arg(dictionary->description())
-                     .arg(skipped.notUtf8)
-                     .arg(skipped.withControlCharacters)
-                     .arg(skipped.tooLong)
-                     .arg(Dictionary::LongestLine));
-    } else if (skipped.total() > 0) {
-        complain(dictionary->description() + QStringLiteral(" (il perché con --verboso)"));
-    }
-    const auto words = dictionary->dictionary().wordsAmong({characters, shortest, true});
-    LineWriter out(m_out);
+    const auto words = run.dictionary->dictionary().wordsAmong({characters, run.shortest, true});
     bool written = true;
+    std::u16string line;
     for (const Dictionary::Word &word : words) {
-        for (const Dictionary::Spelling &spelling : word.spellings)
-            written = written && out.writeLine(spelling.text);
+        for (const Dictionary::Spelling &spelling : word.spellings) {
+            if (!written || (run.pattern && !run.pattern->fits(spelling.text)))
+                continue;
+            line.assign(prefix);
+            line.append(spelling.text);
+            written = out.writeLine(line);
+        }
     }
-    return finishOutput(out, written);
+    return written;
+}
+
+int Invocation::printWords(const QCommandLineParser &parser, const Options &options)
+{
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return refuse(QStringLiteral("manca la parola: vorteno --elenco PAROLA"));
+    const bool fromInput = words == QStringList{QStringLiteral("-")};
+    if (!fromInput && words.contains(QStringLiteral("-")))
+        return refuse(QStringLiteral("- legge le parole dall'input standard, e va da solo"));
+    WordRun run;
+    run.onlyWords = parser.isSet(options.words);
+    run.excludeDuplicates = !parser.isSet(options.duplicates);
+    if (!run.onlyWords && (parser.isSet(options.dictionary) || parser.isSet(options.language)))
+        return refuse(QStringLiteral("--%1 vale solo con --parole o --frasi")
+                          .arg(parser.isSet(options.dictionary) ? QStringLiteral("dizionario") : QStringLiteral("lingua")));
+    if (parser.isSet(options.dictionary) && parser.isSet(options.language))
+        return refuse(QStringLiteral("--dizionario e --lingua non vanno insieme"));
+    if (!run.onlyWords && parser.isSet(options.verbose))
+        return refuse(QStringLiteral("--verboso vale solo con --parole"));
+    if (parser.isSet(options.shortest)) {
+        bool isNumber = false;
+        const int value = parser.value(options.shortest).toInt(&isNumber);
+        if (!isNumber || value < 1 || value > int(AcceptedText::MaximumCharacters))
+            return refuse(QStringLiteral("--minimo vuole un numero da 1 a 8, non '%1'").arg(parser.value(options.shortest)));
+        run.shortest = std::size_t(value);
+    }
+    if (parser.isSet(options.pattern)) {
+        if (parser.isSet(options.shortest))
+            return refuse(QStringLiteral("--schema non va con --minimo: lo schema è lungo quanto la parola"));
+        const QString text = parser.value(options.pattern);
+        const AcceptedText accepted = acceptText(text);
+        if (accepted.refusal == AcceptedText::Refusal::Empty)
+            return refuse(QStringLiteral("lo schema è vuoto"));
+        if (accepted.refusal == AcceptedText::Refusal::TooLong)
+            return refuse(QStringLiteral("lo schema ha più di otto caratteri"));
+        if (const std::optional<char32_t> control = firstControlCharacter(text))
+            return refuse(QStringLiteral("lo schema contiene il carattere di controllo %1").arg(codePoint(*control)));
+        run.pattern.emplace(accepted.characters);
+    }
+    // One word: refused before anything is opened or written, as a misuse.
+    std::vector<std::u16string> characters;
+    if (!fromInput && words.size() == 1) {
+        const QString refusal = checkWord(words.first(), run, &characters);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+    }
+    if (run.onlyWords) {
+        const bool several = fromInput || words.size() > 1;
+        run.dictionary = openDictionary(parser, options, several ? DictionaryFile::Index::ManyWords : DictionaryFile::Index::Letters);
+        if (!run.dictionary)
+            return CommandLine::BadUsage;
+        const Dictionary::SkippedLines &skipped = run.dictionary->dictionary().skipped();
+        if (parser.isSet(options.verbose)) {
+            complain(QStringLiteral("%1; righe saltate: %2 non decodificabili, %3 con caratteri di controllo, %4 più lunghe di %5 byte")
+                         .arg(run.dictionary->description())
+                         .arg(skipped.notUtf8)
+                         .arg(skipped.withControlCharacters)
+                         .arg(skipped.tooLong)
+                         .arg(Dictionary::LongestLine));
+        } else if (skipped.total() > 0) {
+            complain(run.dictionary->description() + QStringLiteral(" (il perché con --verboso)"));
+        }
+    }
+    LineWriter out(m_out);
+    AskedWords asked(words, fromInput, out);
+    bool written = true;
+    bool anyRefused = false;
+    std::u16string prefix;
+    while (written) {
+        const std::optional<AskedWords::Word> word = asked.next();
+        if (!word)
+            break;
+        QString refusal = word->problem;
+        if (refusal.isEmpty())
+            refusal = checkWord(word->text, run, &characters);
+        if (!refusal.isEmpty()) {
+            complain(word->where + QStringLiteral(": ") + refusal);
+            anyRefused = true;
+            continue;
+        }
+        prefix = asked.several() ? word->text.toStdU16String() + u'\t' : std::u16string();
+        written = run.onlyWords ? writeDictionaryWords(out, characters, run, prefix)
+                                : writePermutations(out, characters, run, prefix);
+    }
+    return finishAnswers(out, written, asked, anyRefused);
 }
 
 // A number from least to most, or nothing.
@@ -311,20 +559,35 @@ QString phraseRefusal(const PhraseText &text, const QString &what)
     return {};
 }
 
+// Why the phrase cannot be searched, or nothing and its letters.
+QString checkPhrase(const QString &text, PhraseText *read)
+{
+    if (const std::optional<char32_t> control = firstControlCharacter(text))
+        return QStringLiteral("la frase contiene il carattere di controllo %1").arg(codePoint(*control));
+    *read = readPhraseText(text);
+    return phraseRefusal(*read, QStringLiteral("la frase"));
+}
+
 int Invocation::printPhrases(const QCommandLineParser &parser, const Options &options)
 {
     if (parser.isSet(options.list) || parser.isSet(options.words) || parser.isSet(options.duplicates))
         return refuse(QStringLiteral("--frasi non va con --elenco, --parole o --doppioni"));
+    if (parser.isSet(options.pattern))
+        return refuse(QStringLiteral("--schema vale solo con --elenco o --parole"));
+    if (parser.isSet(options.dictionary) && parser.isSet(options.language))
+        return refuse(QStringLiteral("--dizionario e --lingua non vanno insieme"));
+    const bool fromInput = parser.positionalArguments() == QStringList{QStringLiteral("-")};
     // "vorteno -f Fratelli d'Italia" as one phrase: its blanks do not count.
     const QString text = parser.positionalArguments().join(QLatin1Char(' '));
-    if (const std::optional<char32_t> control = firstControlCharacter(text))
-        return refuse(QStringLiteral("la frase contiene il carattere di controllo %1").arg(codePoint(*control)));
-    const PhraseText read = readPhraseText(text);
-    if (read.refusal != PhraseText::Refusal::None)
-        return refuse(parser.positionalArguments().isEmpty() ? QStringLiteral("manca la frase: vorteno --frasi FRASE")
-                                                             : phraseRefusal(read, QStringLiteral("la frase")));
+    PhraseText read;
+    if (!fromInput) {
+        if (parser.positionalArguments().isEmpty())
+            return refuse(QStringLiteral("manca la frase: vorteno --frasi FRASE"));
+        const QString refusal = checkPhrase(text, &read);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+    }
     PhraseQuery query;
-    query.letters = read.letters;
     const qulonglong mostLetters = PhraseLetters::MostLetters;
     if (parser.isSet(options.mostWords)) {
         const std::optional<qulonglong> most = numberIn(parser.value(options.mostWords), 1, mostLetters);
@@ -352,16 +615,69 @@ int Invocation::printPhrases(const QCommandLineParser &parser, const Options &op
             return refuse(phraseRefusal(word, QStringLiteral("la parola di --contiene")));
         query.mustHold = word.letters;
     }
-    QString failure;
-    std::optional<PhraseSearch> search(std::in_place, query);
-    if (!DictionaryFile::readInPieces(parser.value(options.dictionary), &failure,
-                                      {[&](std::string_view lines) { search->addLines(lines); },
-                                       [&] { search.emplace(query); }})) {
-        complain(failure);
-        return CommandLine::BadUsage;
+    if (!fromInput) {
+        // One phrase reads the list once, in pieces, as it comes.
+        QString failure;
+        std::optional<QString> path = dictionaryPath(parser, options, &failure);
+        query.letters = read.letters;
+        std::optional<PhraseSearch> search(std::in_place, query);
+        if (!path || !DictionaryFile::readInPieces(*path, &failure,
+                                                   {[&](std::string_view lines) { search->addLines(lines); },
+                                                    [&] { search.emplace(query); }})) {
+            complain(failure);
+            return CommandLine::BadUsage;
+        }
+        LineWriter out(m_out);
+        return finishOutput(out, writePhrases(*search, out));
     }
+    // Many read it once, and keep it.
+    const std::unique_ptr<DictionaryFile> dictionary = openDictionary(parser, options, DictionaryFile::Index::None);
+    if (!dictionary)
+        return CommandLine::BadUsage;
     LineWriter out(m_out);
-    return finishOutput(out, writePhrases(*search, out));
+    AskedWords asked({}, true, out);
+    bool written = true;
+    bool anyRefused = false;
+    while (written) {
+        const std::optional<AskedWords::Word> phrase = asked.next();
+        if (!phrase)
+            break;
+        QString refusal = phrase->problem;
+        if (refusal.isEmpty())
+            refusal = checkPhrase(phrase->text, &read);
+        if (!refusal.isEmpty()) {
+            complain(phrase->where + QStringLiteral(": ") + refusal);
+            anyRefused = true;
+            continue;
+        }
+        PhraseQuery lineQuery = query;
+        lineQuery.letters = read.letters;
+        PhraseSearch search(dictionary->text(), std::move(lineQuery));
+        written = writePhrases(search, out, phrase->text.toStdU16String() + u'\t');
+    }
+    return finishAnswers(out, written, asked, anyRefused);
+}
+
+// "italian<TAB>italiano (Italian)<TAB>116758", or why the list cannot be
+// used in place of its count.
+int Invocation::printRegistered()
+{
+    const WordListRegistry registry;
+    LineWriter out(m_out);
+    bool written = true;
+    for (const RegisteredList &list : registry.lists()) {
+        QString entries;
+        QString failure;
+        if (!list.usable())
+            failure = list.problem;
+        else if (const std::unique_ptr<DictionaryFile> file = DictionaryFile::open(list, &failure))
+            entries = QString::number(file->dictionary().entryCount());
+        if (entries.isEmpty())
+            entries = QStringLiteral("non si può usare: ") + failure;
+        const QString name = list.hashName.isEmpty() ? list.package : list.hashName;
+        written = written && out.writeText(name + QLatin1Char('\t') + list.language + QLatin1Char('\t') + entries + QLatin1Char('\n'));
+    }
+    return finishOutput(out, written);
 }
 
 int Invocation::execute(const QCommandLineParser &parser, bool parsed, const Options &options, bool decoded)
@@ -381,6 +697,16 @@ int Invocation::execute(const QCommandLineParser &parser, bool parsed, const Opt
     if (parser.isSet(options.version))
         return print(QCoreApplication::applicationName() + QLatin1Char(' ')
                      + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+    if (parser.isSet(options.registered)) {
+        const auto options_ = options.all();
+        const bool alone = parser.positionalArguments().isEmpty()
+            && std::none_of(options_.begin(), options_.end(), [&](const QCommandLineOption *option) {
+                   return option != &options.registered && parser.isSet(*option);
+               });
+        if (!alone)
+            return refuse(QStringLiteral("--lingue va da solo"));
+        return printRegistered();
+    }
     if (parser.isSet(options.phrases))
         return printPhrases(parser, options);
     for (const QCommandLineOption *option : options.phrasesOnly()) {
@@ -389,35 +715,7 @@ int Invocation::execute(const QCommandLineParser &parser, bool parsed, const Opt
     }
     if (!options.listWanted(parser))
         return refuse(QStringLiteral("per scrivere le permutazioni: vorteno --elenco PAROLA"));
-    const QStringList words = parser.positionalArguments();
-    if (words.size() != 1)
-        return refuse(words.isEmpty() ? QStringLiteral("manca la parola: vorteno --elenco PAROLA")
-                                      : QStringLiteral("una parola sola: vorteno --elenco PAROLA"));
-    AcceptedText accepted = acceptText(words.first());
-    if (accepted.refusal != AcceptedText::Refusal::None)
-        return refuse(refusalMessage(accepted.refusal));
-    if (const std::optional<char32_t> control = firstControlCharacter(words.first()))
-        return refuse(QStringLiteral("la parola contiene il carattere di controllo %1").arg(codePoint(*control)));
-    const bool onlyWords = parser.isSet(options.words);
-    // A blank tile stands for 26 letters: 26 × 8! lines would be no list.
-    const bool blanks = std::find(accepted.characters.begin(), accepted.characters.end(), u"?") != accepted.characters.end();
-    if (!onlyWords && blanks)
-        return refuse(QStringLiteral("? sta per una lettera solo con --parole"));
-    if (!onlyWords && parser.isSet(options.dictionary))
-        return refuse(QStringLiteral("--dizionario vale solo con --parole o --frasi"));
-    if (!onlyWords && parser.isSet(options.verbose))
-        return refuse(QStringLiteral("--verboso vale solo con --parole"));
-    std::size_t shortest = accepted.characters.size();
-    if (parser.isSet(options.shortest)) {
-        bool isNumber = false;
-        const int value = parser.value(options.shortest).toInt(&isNumber);
-        if (!isNumber || value < 1 || value > int(AcceptedText::MaximumCharacters))
-            return refuse(QStringLiteral("--minimo vuole un numero da 1 a 8, non '%1'").arg(parser.value(options.shortest)));
-        shortest = std::min(shortest, std::size_t(value));
-    }
-    if (onlyWords)
-        return printWords(accepted.characters, shortest, parser.value(options.dictionary), parser.isSet(options.verbose));
-    return printPermutations(accepted.characters, shortest, !parser.isSet(options.duplicates));
+    return printWords(parser, options);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds LongestWait{10};
 
 } // namespace
 
-bool writePhrases(PhraseSearch &search, LineWriter &out)
+bool writePhrases(PhraseSearch &search, LineWriter &out, std::u16string_view prefix)
 {
     using Clock = std::chrono::steady_clock;
     bool written = true;
@@ -31,9 +31,9 @@ bool writePhrases(PhraseSearch &search, LineWriter &out)
     };
     std::u16string line;
     search.run({[&](const std::vector<std::u16string_view> &words) {
-                    line.clear();
+                    line.assign(prefix);
                     for (const std::u16string_view word : words) {
-                        if (!line.empty())
+                        if (line.size() > prefix.size())
                             line.push_back(u' ');
                         line.append(word);
                     }

@@ -229,6 +229,44 @@ std::u16string Dictionary::textOf(const Unit *ids, std::size_t entry) const
     return text;
 }
 
+std::uint64_t Dictionary::lettersKey(std::array<Id, LongestWord> plain, std::size_t count)
+{
+    for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t j = i; j > 0 && plain[j - 1] > plain[j]; --j)
+            std::swap(plain[j - 1], plain[j]);
+    }
+    std::uint64_t key = 0xCBF29CE484222325ull ^ count;
+    for (std::size_t i = 0; i < count; ++i)
+        key = (key ^ plain[i]) * 0x100000001B3ull;
+    return key;
+}
+
+template <typename Unit>
+void Dictionary::indexByLetters(const Unit *ids)
+{
+    const std::size_t stored = m_starts.size() - 1;
+    m_byLetters.clear();
+    m_byLetters.reserve(stored);
+    std::array<Id, LongestWord> plain{};
+    for (std::uint32_t entry = 0; entry < stored; ++entry) {
+        const std::size_t count = m_starts[entry + 1] - m_starts[entry];
+        for (std::size_t i = 0; i < count; ++i)
+            plain[i] = m_plainOf[ids[m_starts[entry] + i]];
+        m_byLetters.emplace_back(lettersKey(plain, count), entry);
+    }
+    std::sort(m_byLetters.begin(), m_byLetters.end());
+}
+
+void Dictionary::indexByLetters()
+{
+    if (m_ids.width() == 1)
+        indexByLetters(m_ids.narrow());
+    else if (m_ids.width() == 2)
+        indexByLetters(m_ids.middle());
+    else
+        indexByLetters(m_ids.wide());
+}
+
 std::vector<Dictionary::Word> Dictionary::wordsAmong(const Query &query) const
 {
     if (query.characters.empty() || query.characters.size() > LongestWord)
@@ -334,15 +372,29 @@ std::vector<Dictionary::Word> Dictionary::search(const Unit *ids, const Query &q
             self(self, at + 1, used | (1u << i), allExact && (blank[i] || exact[i] == wanted.exact));
         }
     };
-    const std::size_t stored = m_starts.size() - 1;
-    for (entry = 0; entry < stored; ++entry) {
+    const auto consider = [&](std::uint32_t candidate) {
+        entry = candidate;
         begin = m_starts[entry];
         const std::uint32_t end = m_starts[entry + 1];
         const std::size_t length = end - begin;
         if (length < shortest || length > n || !canBeSpelt(begin, end))
-            continue;
+            return;
         current.length = static_cast<std::uint8_t>(length);
         place(place, 0, 0, true);
+    };
+    // Only the entries of the text's letters can spell all of them; a
+    // letter no entry has spells nothing.
+    if (!m_byLetters.empty() && blanks == 0 && shortest == n) {
+        if (std::find(plain.begin(), plain.begin() + n, Absent) != plain.begin() + n)
+            return {};
+        const std::uint64_t key = lettersKey(plain, n);
+        auto candidate = std::lower_bound(m_byLetters.begin(), m_byLetters.end(), std::pair<std::uint64_t, std::uint32_t>(key, 0));
+        for (; candidate != m_byLetters.end() && candidate->first == key; ++candidate)
+            consider(candidate->second);
+    } else {
+        const std::size_t stored = m_starts.size() - 1;
+        for (std::uint32_t e = 0; e < stored; ++e)
+            consider(e);
     }
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.arrangement < b.arrangement; });
 

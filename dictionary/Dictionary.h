@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -77,6 +78,12 @@ public:
     // list shows them (by the positions of their characters).
     std::vector<Word> wordsAmong(const Query &query) const;
 
+    // Keeps the entries ordered by their letters too (accents and case
+    // aside): a query of whole words without blanks then reads only the
+    // entries with its letters, not every entry. Worth its ~10 ms and
+    // 12 bytes an entry for a run of many words.
+    void indexByLetters();
+
 private:
     using Id = std::uint32_t;
     static constexpr Id Absent = ~Id{0};
@@ -125,6 +132,10 @@ private:
     std::vector<Word> search(const Unit *ids, const Query &query) const;
     template <typename Unit>
     std::u16string textOf(const Unit *ids, std::size_t entry) const;
+    template <typename Unit>
+    void indexByLetters(const Unit *ids);
+    // The same for the same letters, whatever their order.
+    static std::uint64_t lettersKey(std::array<Id, LongestWord> plain, std::size_t count);
 
     std::vector<Character> m_characters;
     std::vector<Id> m_plainOf; // m_characters' plain classes, side by side
@@ -143,6 +154,8 @@ private:
 
     IdPool m_ids;
     std::vector<std::uint32_t> m_starts; // where each kept entry's ids start; one more at the end
+    // (key of its letters, entry), in that order, once indexByLetters() has run.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_byLetters;
     std::size_t m_entryCount = 0;
     SkippedLines m_skipped;
     std::size_t m_lineBytes = 0;

@@ -125,12 +125,14 @@ bool DictionaryFile::read(const QString &path, QString *failure, Index index)
     }
     m_bytes = std::move(*text);
     m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
-    if (index == Index::Letters) {
+    if (index != Index::None) {
         m_dictionary.emplace(m_text);
         if (!m_dictionary->isMostlyText()) {
             *failure = cannotRead.arg(path, notText);
             return false;
         }
+        if (index == Index::ManyWords)
+            m_dictionary->indexByLetters();
     }
     return true;
 }

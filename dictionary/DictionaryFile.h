@@ -17,7 +17,9 @@
 class DictionaryFile
 {
 public:
-    enum class Index { Letters, None };
+    // ManyWords: the letters, and the entries ordered by them, for a run
+    // that asks for many words.
+    enum class Index { Letters, ManyWords, None };
     // An empty path takes the system's list. On a failure, returns nothing
     // and says why in Italian. Without the index, only text() is there:
     // a search that reads the list once needs no more.

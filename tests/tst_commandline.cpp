@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildProcess.h"
 #include "EngineRun.h"
+#include "FakeWordListRegistry.h"
 
 #include <QDir>
 #include <QProcess>
@@ -27,6 +28,12 @@ private slots:
     void listsOnlyTheWords();
     void tellsWhatTheListLeftOut_data();
     void tellsWhatTheListLeftOut();
+    void answersManyWords_data();
+    void answersManyWords();
+    void keepsWhatFitsThePattern_data();
+    void keepsWhatFitsThePattern();
+    void readsTheRegisteredLists_data();
+    void readsTheRegisteredLists();
     void listsThePhrases_data();
     void listsThePhrases();
     void refusesWhatItCannotList_data();
@@ -54,7 +61,8 @@ private:
         QByteArray err;
     };
     static QProcessEnvironment terminal();
-    static Result runProgram(const QStringList &arguments, const QProcessEnvironment &environment = terminal());
+    static Result runProgram(const QStringList &arguments, const QProcessEnvironment &environment = terminal(),
+                             const QByteArray &input = {});
     static Result runShell(const QString &shell);
     static Result resultOf(QProcess &process, const std::function<void(QProcess &)> &start);
 };
@@ -92,13 +100,17 @@ static QString usageError(const QString &message)
     return "vorteno: " + message + "\nPer l'aiuto: vorteno --help\n";
 }
 
-CommandLineTest::Result CommandLineTest::runProgram(const QStringList &arguments, const QProcessEnvironment &environment)
+// The input is written whole, then closed.
+CommandLineTest::Result CommandLineTest::runProgram(const QStringList &arguments, const QProcessEnvironment &environment,
+                                                    const QByteArray &input)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     // Text mode: a line on Windows ends with CR LF.
     return resultOf(process, [&](QProcess &child) {
         child.start(qEnvironmentVariable("VORTENO_PROGRAM"), arguments, QIODevice::ReadWrite | QIODevice::Text);
+        child.write(input);
+        child.closeWriteChannel();
     });
 }
 
@@ -323,6 +335,175 @@ void CommandLineTest::tellsWhatTheListLeftOut()
     QCOMPARE(result.out, lines(expected));
 }
 
+void CommandLineTest::answersManyWords_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("status");
+
+    const QStringList words{"-p", "--dizionario", fixtureDictionary()};
+    const QStringList roma{"ROMA\tRoma", "ROMA\tramo", "ROMA\torma", "ROMA\tmora", "ROMA\tarmo", "ROMA\tarmò"};
+    QTest::newRow("several words, the list read once") << words + QStringList{"ROMA", "CITTA", "XYZ"} << QByteArray()
+                                                       << roma + QStringList{"CITTA\tcittà"} << QString() << 0;
+    QTest::newRow("several words' permutations") << QStringList{"-e", "AB", "AAB"} << QByteArray()
+        << QStringList{"AB\tAB", "AB\tBA", "AAB\tAAB", "AAB\tABA", "AAB\tBAA"} << QString() << 0;
+    QTest::newRow("a word from the input, still with its word")
+        << words + QStringList{"-"} << QByteArray("CITTA\n") << QStringList{"CITTA\tcittà"} << QString() << 0;
+    QTest::newRow("lines of the input, CR LF and no last line end")
+        << words + QStringList{"-"} << QByteArray("ROMA\r\nCITTA") << roma + QStringList{"CITTA\tcittà"} << QString() << 0;
+    QTest::newRow("permutations of the input's words, duplicates kept") << QStringList{"-ed", "-"} << QByteArray("AA\nB\n")
+        << QStringList{"AA\tAA", "AA\tAA", "B\tB"} << QString() << 0;
+    QTest::newRow("no input, no answer") << words + QStringList{"-"} << QByteArray() << QStringList{} << QString() << 0;
+    QTest::newRow("blanks and shorter words in the input") << words + QStringList{"-m", "2", "-"}
+        << QByteArray("MA?IA\nMAGIA\n") << QStringList{"MA?IA\tmagia", "MA?IA\tama", "MAGIA\tmagia", "MAGIA\tama"}
+        << QString() << 0;
+    QTest::newRow("bad lines told by number, the others answered")
+        << words + QStringList{"-"} << QByteArray("ROMA\n\nABCDEFGHI\nA\tB\nCITTA\n")
+        << roma + QStringList{"CITTA\tcittà"}
+        << "vorteno: riga 2: Non hai inserito nessun carattere\n"
+           "vorteno: riga 3: Puoi inserire fino a un massimo di otto caratteri!\n"
+           "vorteno: riga 4: la parola contiene il carattere di controllo U+0009\n" << 2;
+    QTest::newRow("a line that is not UTF-8") << words + QStringList{"-"} << QByteArray("\xff\xfe\nCITTA\n")
+        << QStringList{"CITTA\tcittà"} << "vorteno: riga 1: la riga non è testo UTF-8 valido\n" << 2;
+    QTest::newRow("a line far too long") << words + QStringList{"-"} << QByteArray(100000, 'a') + "\nCITTA\n"
+        << QStringList{"CITTA\tcittà"} << "vorteno: riga 1: la riga è più lunga di 4096 byte\n" << 2;
+    QTest::newRow("a NUL in a line") << QStringList{"-e", "-"} << QByteArray("A\0B\nAB\n", 7)
+        << QStringList{"AB\tAB", "AB\tBA"} << "vorteno: riga 1: la parola contiene il carattere di controllo U+0000\n" << 2;
+    QTest::newRow("a bad word among the arguments") << words + QStringList{"ROMA", "ABCDEFGHI"} << QByteArray()
+        << roma << "vorteno: parola 2: Puoi inserire fino a un massimo di otto caratteri!\n" << 2;
+    QTest::newRow("a blank among permutations' words") << QStringList{"-e", "A?", "AB"} << QByteArray()
+        << QStringList{"AB\tAB", "AB\tBA"} << "vorteno: parola 1: ? sta per una lettera solo con --parole\n" << 2;
+    const QStringList phrases{"-f", "--dizionario", phrasesDictionary()};
+    QTest::newRow("phrases of the input's lines")
+        << phrases + QStringList{"-"} << QByteArray("rere\nROMA1\n\nXYZ\nMan-gia r'E\n")
+        << QStringList{"rere\tre re", "Man-gia r'E\tGermania", "Man-gia r'E\tmangiare", "Man-gia r'E\tmagari n'è",
+                       "Man-gia r'E\tmagari ne", "Man-gia r'E\tmagari né", "Man-gia r'E\tmangia re",
+                       "Man-gia r'E\tregina ma", "Man-gia r'E\tagirà men", "Man-gia r'E\tgara mi n'è",
+                       "Man-gia r'E\tgara mi ne", "Man-gia r'E\tgara mi né"}
+        << "vorteno: riga 2: la frase contiene U+0031, che non è una lettera\n"
+           "vorteno: riga 3: la frase non ha lettere\n" << 2;
+    QTest::newRow("each phrase's first") << phrases + QStringList{"-n", "1", "-"} << QByteArray("MANGIARE\nrere\n")
+                                         << QStringList{"MANGIARE\tGermania", "rere\tre re"} << QString() << 0;
+}
+
+void CommandLineTest::answersManyWords()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, err);
+    QFETCH(int, status);
+
+    const Result result = runProgram(arguments, terminal(), input);
+    QCOMPARE(QString::fromUtf8(result.err), err);
+    QCOMPARE(result.status, status);
+    QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)));
+}
+
+void CommandLineTest::keepsWhatFitsThePattern_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("err");
+
+    const QStringList words{"-p", "--dizionario", fixtureDictionary()};
+    QTest::newRow("a letter at its place") << words + QStringList{"--schema", "?A??", "ROMA"} << QStringList{"ramo"}
+                                           << QString();
+    QTest::newRow("case aside") << words + QStringList{"--schema=?a??", "ROMA"} << QStringList{"ramo"} << QString();
+    QTest::newRow("accents aside") << words + QStringList{"--schema", "???Ò", "ROMA"}
+                                   << QStringList{"ramo", "armo", "armò"} << QString();
+    QTest::newRow("a name's capital, case aside") << words + QStringList{"--schema", "r???", "ROMA"}
+                                                  << QStringList{"Roma", "ramo"} << QString();
+    QTest::newRow("every place free") << words + QStringList{"--schema", "????", "ROMA"}
+                                      << QStringList{"Roma", "ramo", "orma", "mora", "armo", "armò"} << QString();
+    QTest::newRow("no place that fits") << words + QStringList{"--schema", "Z???", "ROMA"} << QStringList{}
+                                        << QString();
+    QTest::newRow("a blank in the word") << words + QStringList{"--schema", "M???A", "MA?IA"} << QStringList{"magia"}
+                                         << QString();
+    QTest::newRow("permutations") << QStringList{"-e", "--schema", "?A?", "AAB"} << QStringList{"AAB", "BAA"}
+                                  << QString();
+    QTest::newRow("permutations, duplicates kept") << QStringList{"-ed", "--schema", "A?B", "AAB"}
+                                                   << QStringList{"AAB", "AAB"} << QString();
+    QTest::newRow("permutations of characters of many units")
+        << QStringList{"-e", "--schema", "🇮🇹?E", "E\u0301🇮🇹Z"} << QStringList{"🇮🇹ZE\u0301"} << QString();
+    QTest::newRow("several words") << words + QStringList{"--schema", "?A??", "ROMA", "MORA"}
+                                   << QStringList{"ROMA\tramo", "MORA\tramo"} << QString();
+    QTest::newRow("several words, one of another length") << words + QStringList{"--schema", "?A??", "CITTA", "ROMA"}
+        << QStringList{"ROMA\tramo"} << "vorteno: parola 1: lo schema ha 4 caratteri, la parola 5\n";
+}
+
+void CommandLineTest::keepsWhatFitsThePattern()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, err);
+
+    const Result result = runProgram(arguments);
+    QCOMPARE(QString::fromUtf8(result.err), err);
+    QCOMPARE(result.status, err.isEmpty() ? 0 : 2);
+    QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)));
+}
+
+void CommandLineTest::readsTheRegisteredLists_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("err"); // LISTE for the folder of lists
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("by Hash-Name") << QStringList{"-p", "--lingua", "alfa", "ROMA"}
+                                  << QStringList{"Roma", "ramo", "orma", "mora", "armo", "armò"} << QString() << 0;
+    QTest::newRow("by language") << QStringList{"-p", "--lingua=Alphabetic", "CASA"} << QStringList{"casa"}
+                                 << QString() << 0;
+    QTest::newRow("the other list") << QStringList{"-p", "--lingua", "beta", "GOD", "TAC"}
+                                    << QStringList{"GOD\tgod", "GOD\tdog", "TAC\tcat"} << QString() << 0;
+    QTest::newRow("with a pattern") << QStringList{"-p", "--lingua", "beta", "--schema", "G??", "DOG"}
+                                    << QStringList{"god"} << QString() << 0;
+    QTest::newRow("phrases") << QStringList{"-f", "--lingua", "beta", "DOGCAT"}
+                             << QStringList{"cat dog", "cat god"} << QString() << 0;
+    QTest::newRow("the count line names it") << QStringList{"-p", "--verboso", "--lingua", "beta", "DOG"}
+        << QStringList{"dog", "god"}
+        << "vorteno: dizionario beta, 3 voci; righe saltate: 0 non UTF-8, 0 con caratteri di controllo, "
+           "0 più lunghe di 512 byte\n" << 0;
+    QTest::newRow("every list, also those that cannot be used") << QStringList{"--lingue"}
+        << QStringList{"alfa\talfabetico (Alphabetic)\t7", "beta\tbeta (Beta)\t3",
+                       "mancante\tmancante (Missing)\tnon si può usare: manca il file LISTE/mancante",
+                       "wsenzanome\tsenza nome (Nameless)\tnon si può usare: la voce del registro non ha Hash-Name"}
+        << QString() << 0;
+    QTest::newRow("no such list") << QStringList{"-p", "--lingua", "klingon", "ROMA"} << QStringList{}
+        << "vorteno: nessun dizionario registrato si chiama 'klingon' (vorteno --lingue li elenca)\n" << 2;
+    QTest::newRow("a list whose file is missing") << QStringList{"-f", "--lingua", "mancante", "ROMA"} << QStringList{}
+        << "vorteno: il dizionario 'mancante' (wmancante) non si può usare: manca il file LISTE/mancante\n" << 2;
+    QTest::newRow("an entry without a Hash-Name") << QStringList{"-p", "--lingua", "Nameless", "ROMA"} << QStringList{}
+        << "vorteno: il dizionario 'Nameless' (wsenzanome) non si può usare: la voce del registro non ha Hash-Name\n" << 2;
+#ifndef Q_OS_WIN
+    QTest::newRow("without a name, the Italian list of the folder") << QStringList{"-p", "AMOR"}
+        << QStringList{"Roma"} << QString() << 0;
+#endif
+}
+
+// On a registry of its own, through the variables that name its folders.
+void CommandLineTest::readsTheRegisteredLists()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, err);
+    QFETCH(int, status);
+
+    FakeWordListRegistry fake;
+    QVERIFY(fake.isValid());
+    QVERIFY(fake.addList("italian", "Roma\n"));
+    QProcessEnvironment environment = terminal();
+    environment.insert("VORTENO_WORDLIST_REGISTRY", fake.registryFolder());
+    environment.insert("VORTENO_DICT_FOLDER", fake.listFolder());
+    const Result result = runProgram(arguments, environment);
+    QCOMPARE(QString::fromUtf8(result.err), QString(err).replace("LISTE", fake.listFolder()));
+    QCOMPARE(result.status, status);
+    QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)).replace("LISTE", fake.listFolder()));
+}
+
 void CommandLineTest::refusesWhatItCannotList_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -360,7 +541,8 @@ void CommandLineTest::refusesWhatItCannotList_data()
                                              << "Valore non previsto dopo '--doppioni'.";
     QTest::newRow("no word") << QStringList{"--elenco"} << "manca la parola: vorteno --elenco PAROLA";
     QTest::newRow("no word after --") << QStringList{"--elenco", "--"} << "manca la parola: vorteno --elenco PAROLA";
-    QTest::newRow("two words") << QStringList{"--elenco", "ROMA", "AMOR"} << "una parola sola: vorteno --elenco PAROLA";
+    QTest::newRow("- among words") << QStringList{"--elenco", "ROMA", "-"}
+                                   << "- legge le parole dall'input standard, e va da solo";
     QTest::newRow("a word alone") << QStringList{"-platform", windowPlatform, "ROMA"}
                                   << "per scrivere le permutazioni: vorteno --elenco PAROLA";
     QTest::newRow("doppioni alone") << QStringList{"--doppioni", "ROMA"}
@@ -409,6 +591,28 @@ void CommandLineTest::refusesWhatItCannotList_data()
                                               << "--numero vale solo con --frasi";
     QTest::newRow("--minimo without its number") << QStringList{"-e", "ROMA", "--minimo"}
                                                  << "Valore mancante dopo '--minimo'.";
+    QTest::newRow("a pattern of another length") << QStringList{"-p", "--schema", "?A??", "CITTA"}
+                                                 << "lo schema ha 4 caratteri, la parola 5";
+    QTest::newRow("a pattern of one character") << QStringList{"-e", "--schema", "A", "AB"}
+                                                << "lo schema ha 1 carattere, la parola 2";
+    QTest::newRow("an empty pattern") << QStringList{"-e", "--schema", "", "AB"} << "lo schema è vuoto";
+    QTest::newRow("a pattern of nine") << QStringList{"-e", "--schema", "?????????", "AB"}
+                                       << "lo schema ha più di otto caratteri";
+    QTest::newRow("a pattern with a line break") << QStringList{"-e", "--schema", "A\n", "AB"}
+                                                 << "lo schema contiene il carattere di controllo U+000A";
+    QTest::newRow("a pattern and a minimum") << QStringList{"-p", "--schema", "?A??", "-m", "2", "ROMA"}
+                                             << "--schema non va con --minimo: lo schema è lungo quanto la parola";
+    QTest::newRow("a pattern for phrases") << QStringList{"-f", "--schema", "?A??", "ROMA"}
+                                           << "--schema vale solo con --elenco o --parole";
+    QTest::newRow("a language without --parole") << QStringList{"-e", "--lingua", "french", "ROMA"}
+                                                 << "--lingua vale solo con --parole o --frasi";
+    QTest::newRow("a language and a dictionary") << QStringList{"-p", "--lingua", "french", "--dizionario", "x.txt", "ROMA"}
+                                                 << "--dizionario e --lingua non vanno insieme";
+    QTest::newRow("a language and a dictionary for phrases")
+        << QStringList{"-f", "--lingua", "french", "--dizionario", "x.txt", "ROMA"}
+        << "--dizionario e --lingua non vanno insieme";
+    QTest::newRow("the lists with a word") << QStringList{"--lingue", "ROMA"} << "--lingue va da solo";
+    QTest::newRow("the lists with --parole") << QStringList{"--lingue", "-p"} << "--lingue va da solo";
 }
 
 void CommandLineTest::failsWithoutItsDictionary_data()
@@ -472,13 +676,14 @@ void CommandLineTest::showsHelpAndVersion_data()
     QTest::addColumn<QStringList>("expected"); // the first line, then lines it holds
 
     // The synopsis of the manual page.
-    const QStringList help{"Utilizzo: vorteno", "       vorteno -e [-d] [-m N] PAROLA",
-                           "       vorteno -p [-m N] [--dizionario FILE] [--verboso] PAROLA",
-                           "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE] FRASE",
-                           "       vorteno -h | -v", "Opzioni:", "  -h, --help ", "  -v, --version ", "  -e, --elenco ",
-                           "  -d, --doppioni ", "  -p, --parole ", "  -f, --frasi ", "  -l, --lunghezza <N> ",
-                           "  -c, --contiene <PAROLA> ", "  -n, --numero <N> ", "  --dizionario <FILE> ",
-                           "  -m, --minimo <N> ", "Parametri:", "  PAROLA ", "  FRASE "};
+    const QStringList help{
+        "Utilizzo: vorteno", "       vorteno -e [-d] [-m N | --schema MODELLO] PAROLA... | -",
+        "       vorteno -p [-m N | --schema MODELLO] [--dizionario FILE | --lingua NOME] [--verboso] PAROLA... | -",
+        "       vorteno -f [-l N] [-m N] [-c PAROLA] [-n N] [--dizionario FILE | --lingua NOME] FRASE | -",
+        "       vorteno --lingue", "       vorteno -h | -v", "Opzioni:", "  -h, --help ", "  -v, --version ",
+        "  -e, --elenco ", "  -d, --doppioni ", "  -p, --parole ", "  -f, --frasi ", "  -l, --lunghezza <N> ",
+        "  -c, --contiene <PAROLA> ", "  -n, --numero <N> ", "  --dizionario <FILE> ", "  --lingua <NOME> ",
+        "  --lingue ", "  -m, --minimo <N> ", "  --schema <MODELLO> ", "Parametri:", "  PAROLA ", "  FRASE "};
     QTest::newRow("--help") << QStringList{"--help"} << help;
     QTest::newRow("-h") << QStringList{"-h"} << help;
     QTest::newRow("help before the rest") << QStringList{"-h", "-e", "ABCDEFGHI"} << help;
@@ -563,6 +768,8 @@ void CommandLineTest::failsWhenTheOutputCannotBeWritten_data()
     QTest::newRow("closed output, eight bytes") << R"("$0" --elenco $'a\xcc\x81\xcc\x81\xcc\x81' >&-)"
                                                 << "descrittore di file non valido";
     QTest::newRow("closed output, help") << R"("$0" --help >&-)" << "descrittore di file non valido";
+    QTest::newRow("full disk, words of the input") << R"(printf 'ROMA\nAB\n' | "$0" -e - >/dev/full)"
+                                                   << "spazio esaurito sul dispositivo";
 }
 
 void CommandLineTest::failsWhenTheOutputCannotBeWritten()
@@ -604,6 +811,23 @@ void CommandLineTest::behavesAsTheStandardToolsDo_data()
                                                  << QByteArray() << usageError("un argomento non è testo UTF-8 valido");
     QTest::newRow("a closed input is no matter") << R"("$0" --elenco AB <&-)" << 0 << QByteArray("AB\nBA\n")
                                                  << QString();
+    QTest::newRow("a closed input, words to read") << R"("$0" --elenco - <&-)" << 2 << QByteArray()
+        << "vorteno: impossibile leggere l'input standard: descrittore di file non valido\n";
+    QTest::newRow("an input that is a folder") << R"("$0" --elenco - </)" << 2 << QByteArray()
+                                               << "vorteno: impossibile leggere l'input standard: è una cartella\n";
+    // Each answer is out before the next word is waited for: a program
+    // that asks and reads the answer gets it.
+    QTest::newRow("answers as the words come")
+        << R"(coproc V { "$0" --elenco -; }
+              echo AB >&"${V[1]}"; IFS= read -r first <&"${V[0]}"; printf '%s\n' "$first"
+              echo C >&"${V[1]}"; IFS= read -r second <&"${V[0]}"; IFS= read -r third <&"${V[0]}"
+              printf '%s\n' "$second" "$third"
+              in=${V[1]}; exec {in}>&-; wait "$V_PID")"
+        << 0 << QByteArray("AB\tAB\nAB\tBA\nC\tC\n") << QString();
+    // The reader leaves while many words are still to come: reading ends too.
+    QTest::newRow("a reader that leaves while words come")
+        << R"(yes ROMA | head -n 200000 | "$0" --elenco - | head -n 1; exit "${PIPESTATUS[2]}")" << 128 + SIGPIPE
+        << QByteArray("ROMA\tROMA\n") << QString();
 }
 
 void CommandLineTest::behavesAsTheStandardToolsDo()

@@ -56,6 +56,7 @@ private slots:
 
 private:
     std::unique_ptr<DictionaryFile> m_fixture;
+    std::unique_ptr<DictionaryFile> m_indexed;
 };
 
 static QString fixturePath()
@@ -88,6 +89,8 @@ void DictionaryTest::initTestCase()
     QString failure;
     m_fixture = DictionaryFile::open(fixturePath(), &failure);
     QVERIFY2(m_fixture, qPrintable(failure));
+    m_indexed = DictionaryFile::open(fixturePath(), &failure, DictionaryFile::Index::ManyWords);
+    QVERIFY2(m_indexed, qPrintable(failure));
 }
 
 void DictionaryTest::readsTheListAsItComes()
@@ -141,8 +144,10 @@ void DictionaryTest::findsTheWordsAmongTheArrangements()
     QFETCH(bool, wildcards);
     QFETCH(QStringList, expected);
 
-    const auto words = m_fixture->dictionary().wordsAmong({charactersOf(text), std::size_t(shortest), wildcards});
-    QCOMPARE(described(words), expected);
+    const Dictionary::Query query{charactersOf(text), std::size_t(shortest), wildcards};
+    QCOMPARE(described(m_fixture->dictionary().wordsAmong(query)), expected);
+    // Looked up by its letters, as for many words, or read whole.
+    QCOMPARE(described(m_indexed->dictionary().wordsAmong(query)), expected);
 }
 
 void DictionaryTest::findsTheWordsOfAListOfItsOwn_data()
@@ -194,9 +199,15 @@ void DictionaryTest::findsTheWordsOfAListOfItsOwn()
 
     QTemporaryDir folder;
     QString failure;
-    const std::unique_ptr<DictionaryFile> file = listOf(folder, list, &failure);
+    std::unique_ptr<DictionaryFile> file = listOf(folder, list, &failure);
     QVERIFY2(file, qPrintable(failure));
     QCOMPARE(described(file->dictionary().wordsAmong({charactersOf(text), 0, true})), expected);
+    // Without a blank, looked up by its letters too.
+    const QString withoutBlanks = QString(text).replace('?', 'A');
+    const auto unindexed = described(file->dictionary().wordsAmong({charactersOf(withoutBlanks), 0, false}));
+    file = DictionaryFile::open(folder.filePath("lista.txt"), &failure, DictionaryFile::Index::ManyWords);
+    QVERIFY2(file, qPrintable(failure));
+    QCOMPARE(described(file->dictionary().wordsAmong({charactersOf(withoutBlanks), 0, false})), unindexed);
 }
 
 void DictionaryTest::countsTheLinesItSkips()
@@ -325,9 +336,11 @@ void DictionaryTest::agreesWithEveryArrangementChecked()
         if (!exact.isEmpty() || !accentBlind.isEmpty())
             expected << arrangement + ": " + (exact + accentBlind).join(", ");
     }
-    QStringList found = described(m_fixture->dictionary().wordsAmong({charactersOf(text), 0, false}));
-    found.replaceInStrings("!", "");
-    QCOMPARE(found, expected);
+    for (const DictionaryFile *file : {m_fixture.get(), m_indexed.get()}) {
+        QStringList found = described(file->dictionary().wordsAmong({charactersOf(text), 0, false}));
+        found.replaceInStrings("!", "");
+        QCOMPARE(found, expected);
+    }
 }
 
 // The text DictionaryFile::readInPieces gives, how many pieces, and

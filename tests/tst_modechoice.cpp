@@ -35,11 +35,14 @@ void ModeChoiceTest::choosesByItsOwnOptionsOnly_data()
     QTest::newRow("window: a word alone") << QStringList{"ROMA"} << false;
     QTest::newRow("window: an unknown option") << QStringList{"--bogus"} << false;
     QTest::newRow("window: an option of ours after --") << QStringList{"--", "-e", "ROMA"} << false;
+    QTest::newRow("window: a dash alone") << QStringList{"-"} << false;
 
     const QList<QStringList> ours{
         {"-e", "ROMA"}, {"--elenco", "ROMA"}, {"-d", "AAB"}, {"--doppioni", "AAB"}, {"-ed", "AAB"},
         {"-de", "AAB"}, {"-h"}, {"--help"}, {"-v"}, {"--version"}, {"--elenco=ROMA"}, {"ROMA", "-e"},
         {"-platform", "offscreen", "-e", "AB"}, {"-e", "--", "-sync"},
+        {"--lingue"}, {"--lingua", "french", "-p", "CHIEN"}, {"--lingua=french"}, {"--schema", "?A??", "ROMA"},
+        {"--schema=?A??", "-p", "ROMA"}, {"-p", "-"}, {"-p", "ROMA", "CASA"}, {"-f", "-"},
     };
     for (const QStringList &option : ours)
         QTest::addRow("command line: %s", qPrintable(option.join(' '))) << option << true;
