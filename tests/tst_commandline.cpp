@@ -335,6 +335,14 @@ void CommandLineTest::tellsWhatTheListLeftOut()
     QCOMPARE(result.out, lines(expected));
 }
 
+// What -p says first of the fixture's list, which leaves two lines out.
+static QString listNote(const QStringList &arguments)
+{
+    return arguments.contains("-p") && arguments.contains(fixtureDictionary())
+        ? "vorteno: dizionario.txt, 25 voci, 2 righe saltate (il perché con --verboso)\n"
+        : QString();
+}
+
 void CommandLineTest::answersManyWords_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -397,7 +405,7 @@ void CommandLineTest::answersManyWords()
     QFETCH(int, status);
 
     const Result result = runProgram(arguments, terminal(), input);
-    QCOMPARE(QString::fromUtf8(result.err), err);
+    QCOMPARE(QString::fromUtf8(result.err), listNote(arguments) + err);
     QCOMPARE(result.status, status);
     QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)));
 }
@@ -441,7 +449,7 @@ void CommandLineTest::keepsWhatFitsThePattern()
     QFETCH(QString, err);
 
     const Result result = runProgram(arguments);
-    QCOMPARE(QString::fromUtf8(result.err), err);
+    QCOMPARE(QString::fromUtf8(result.err), listNote(arguments) + err);
     QCOMPARE(result.status, err.isEmpty() ? 0 : 2);
     QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(lines(expected)));
 }
@@ -465,7 +473,7 @@ void CommandLineTest::readsTheRegisteredLists_data()
                              << QStringList{"cat dog", "cat god"} << QString() << 0;
     QTest::newRow("the count line names it") << QStringList{"-p", "--verboso", "--lingua", "beta", "DOG"}
         << QStringList{"dog", "god"}
-        << "vorteno: dizionario beta, 3 voci; righe saltate: 0 non UTF-8, 0 con caratteri di controllo, "
+        << "vorteno: dizionario beta, 3 voci; righe saltate: 0 non decodificabili, 0 con caratteri di controllo, "
            "0 più lunghe di 512 byte\n" << 0;
     QTest::newRow("every list, also those that cannot be used") << QStringList{"--lingue"}
         << QStringList{"alfa\talfabetico (Alphabetic)\t7", "beta\tbeta (Beta)\t3",
