@@ -19,5 +19,6 @@ bench/commandline_vs_python.py --record "$page"
 bench/dictionary_vs_anagram_tools.py --runs 3 --record "$page"
 bench/dictionary_large_lists.py --runs 5 --record "$page"
 bench/phrases_vs_anagram_tools.py --runs 5 --record "$page"
+bench/many_words_and_lists.py --record "$page"
 # It reads the X server with python3-xlib, which Debian's own Python has.
 /usr/bin/python3 bench/startup/startup_benchmark.py --record "$page"

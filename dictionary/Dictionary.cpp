@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -45,6 +47,29 @@ struct Arrangement
                                             other.positions.begin() + other.length);
     }
 };
+
+// How many of the eight bytes, from the first, are from 0x20 to 0x7E, told
+// together: a line end, a control, DEL or a byte of a longer sequence ends
+// them.
+std::size_t printableAsciiRun(const unsigned char *bytes)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        std::size_t run = 0;
+        while (run < 8 && bytes[run] >= 0x20 && bytes[run] < 0x7F)
+            ++run;
+        return run;
+    } else {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, sizeof word);
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        // A byte's high bit is set where it is below 0x20 (a borrow can set
+        // it in the bytes after such a one too, never before), at or above
+        // 0x7F.
+        const std::uint64_t stops = ((word - ones * 0x20) | (word + ones) | word) & highs;
+        return stops == 0 ? 8 : std::size_t(std::countr_zero(stops)) / 8;
+    }
+}
 
 } // namespace
 
@@ -93,11 +118,43 @@ Dictionary::Dictionary(std::string_view text)
     m_starts.reserve(lines + 1);
     m_starts.push_back(0);
     m_ids.reserve(text.size());
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        addLine(text.substr(start, end - start));
+    // A large list is mostly entries too long to be a word, of printable
+    // ASCII and the letters of U+00C0 to U+017F (à, é, œ, ...): each of
+    // those is a user-perceived character of its own (no control, no mark,
+    // nothing that joins), so such a line is counted as it is found, in the
+    // same pass that finds its end.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t start = 0; start < size;) {
+        std::size_t end = start;
+        std::size_t plainCharacters = 0;
+        while (end < size && bytes[end] != '\n') {
+            if (end + 8 <= size) {
+                const std::size_t run = printableAsciiRun(bytes + end);
+                end += run;
+                plainCharacters += run;
+                if (run > 0)
+                    continue;
+            }
+            if (bytes[end] >= 0x20 && bytes[end] < 0x7F) {
+                ++end;
+            } else if (bytes[end] >= 0xC3 && bytes[end] <= 0xC5 && end + 1 < size && (bytes[end + 1] & 0xC0) == 0x80) {
+                end += 2;
+            } else {
+                plainCharacters = 0;
+                const void *lineEnd = std::memchr(bytes + end, '\n', size - end);
+                end = lineEnd ? std::size_t(static_cast<const unsigned char *>(lineEnd) - bytes) : size;
+                break;
+            }
+            ++plainCharacters;
+        }
+        const std::string_view line = text.substr(start, end - start);
+        if (plainCharacters > LongestWord && line.size() <= LongestLine && line.back() != ' ') {
+            m_lineBytes += line.size();
+            ++m_entryCount;
+        } else {
+            addLine(line);
+        }
         start = end + 1;
     }
 }

@@ -98,20 +98,20 @@ bool hasLanguage(const RegisteredList &list, const QString &name)
 } // namespace
 
 WordListRegistry::WordListRegistry()
-#ifdef Q_OS_WIN
-{
-    RegisteredList italian;
-    italian.package = QStringLiteral("vorteno");
-    italian.language = QStringLiteral("italiano (Italian)");
-    italian.hashName = ItalianHashName;
-    italian.path = ListInsideTheProgram;
-    m_lists.push_back(italian);
-}
-#else
     : WordListRegistry(systemRegistryFolder(), systemListFolder())
 {
-}
+#ifdef Q_OS_WIN
+    // Windows has no registry, unless one is named.
+    if (qEnvironmentVariableIsEmpty("VORTENO_WORDLIST_REGISTRY")) {
+        RegisteredList italian;
+        italian.package = QStringLiteral("vorteno");
+        italian.language = QStringLiteral("italiano (Italian)");
+        italian.hashName = ItalianHashName;
+        italian.path = ListInsideTheProgram;
+        m_lists = {italian};
+    }
 #endif
+}
 
 WordListRegistry::WordListRegistry(const QString &registryFolder, const QString &listFolder)
 {

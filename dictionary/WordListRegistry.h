@@ -26,8 +26,8 @@ struct RegisteredList
 //
 // The folders are /var/lib/dictionaries-common/wordlist and /usr/share/dict,
 // or those named by VORTENO_WORDLIST_REGISTRY and VORTENO_DICT_FOLDER (the
-// tests' fake registry). A Windows build has no registry: its one list is
-// the Italian one it carries.
+// tests' fake registry). A Windows build has no registry: unless one is
+// named, its one list is the Italian one it carries.
 //
 //   const WordListRegistry registry;                 // the system's
 //   for (const RegisteredList &list : registry.lists()) ...

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line in this process, on any arguments: the raw bytes that
-// main() receives, split at NUL bytes, UTF-8 or not.
+// main() receives, split at NUL bytes, UTF-8 or not. The same bytes are its
+// standard input, which "-" reads a word a line.
 #include "CommandLine.h"
 #include "Require.h"
 
@@ -13,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t MaximumArguments = 8;
 
 std::FILE *discardedErrors = nullptr;
+std::FILE *input = nullptr;
 
 std::vector<std::string> argumentsOf(const std::uint8_t *data, std::size_t size)
 {
@@ -51,22 +55,21 @@ std::vector<char *> argvOf(std::vector<std::string> &arguments)
 // with no output to stop it: an input that may ask for one is kept to
 // twelve letters. Any argument that may be the option counts, so every
 // spelling of it is held to that.
-bool mayBeALongPhraseSearch(const std::vector<std::string> &arguments)
+bool mayBeALongPhraseSearch(const std::vector<std::string> &arguments, const std::uint8_t *data, std::size_t size)
 {
     constexpr std::size_t MostLetters = 12;
     bool mayBePhrases = false;
-    std::size_t letters = 0;
     for (std::size_t index = 1; index < arguments.size(); ++index) {
         const std::string &argument = arguments[index];
         if (argument.rfind("--f", 0) == 0
             || (argument.size() > 1 && argument[0] == '-' && argument[1] != '-'
                 && argument.find('f') != std::string::npos))
             mayBePhrases = true;
-        letters += static_cast<std::size_t>(std::count_if(argument.begin(), argument.end(), [](char byte) {
-            const auto value = static_cast<unsigned char>(byte);
-            return value >= 0x80 || (value | 0x20) - 'a' < 26u;
-        }));
     }
+    // A line of the input is a phrase too: all of them count, as one.
+    const auto letters = static_cast<std::size_t>(std::count_if(data, data + size, [](std::uint8_t value) {
+        return value >= 0x80 || (value | 0x20) - 'a' < 26u;
+    }));
     return mayBePhrases && letters > MostLetters;
 }
 
@@ -85,14 +88,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
     discardedErrors = std::fopen("/dev/null", "w");
     require(discardedErrors != nullptr, "/dev/null cannot be opened");
+    input = std::tmpfile();
+    require(input != nullptr && ::dup2(fileno(input), 0) == 0, "no file for the standard input");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::vector<std::string> arguments = argumentsOf(data, size);
-    if (mayBeALongPhraseSearch(arguments))
+    if (mayBeALongPhraseSearch(arguments, data, size))
         return -1;
+    // Read from its start by "-", a word a line, as a file would be.
+    require(::ftruncate(0, 0) == 0 && ::pwrite(0, data, size, 0) == static_cast<ssize_t>(size) && ::lseek(0, 0, SEEK_SET) == 0,
+            "the standard input cannot be written");
 
     std::vector<std::string> bytes = arguments;
     const CommandLine commandLine(static_cast<int>(bytes.size()), argvOf(bytes).data());

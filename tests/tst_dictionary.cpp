@@ -163,6 +163,11 @@ void DictionaryTest::findsTheWordsOfAListOfItsOwn_data()
     QTest::newRow("? beside letters") << QByteArray("3d\nx-y\nxy\n") << "X?" << QStringList{"X?: xy"};
     QTest::newRow("a letter with a combining accent") << QByteArray("k\xCC\x81" "a\n") << "??"
                                                        << QStringList{"??: k\u0301a"};
+    // Long entries of plain letters are told apart at once; a blank after
+    // eight letters leaves an entry of eight.
+    QTest::newRow("eight letters and a blank, among longer entries")
+        << QByteArray("abcdefghi\nàbcdéfghì\nabcdefgh \nœœœœœœœœœ\nabcdefgh\xcc\x81\n") << "HGFEDCBA"
+        << QStringList{"ABCDEFGH: abcdefgh, ~abcdefgh\u0301"};
     QTest::newRow("Cyrillic, a name first") << QByteArray("Мир\nрим\nмир\n") << "МИР"
                                              << QStringList{"МИР: !Мир, мир", "РИМ: рим"};
     QTest::newRow("Greek, accents in the second pass") << QByteArray("καλός\n") << "ΚΑΛΟΣ"
@@ -214,15 +219,18 @@ void DictionaryTest::countsTheLinesItSkips()
 {
     QTemporaryDir folder;
     QString failure;
-    // Its accent makes it UTF-8 with a damaged line, not a list of another code page.
+    // Its accents make it UTF-8 with damaged lines, not a list of another
+    // code page. Long lines of plain letters are told apart at once: the
+    // damaged and the controlled among long lines are still found.
     const std::unique_ptr<DictionaryFile> file = listOf(
-        folder, "roma\ncittà\nro\xFFma\na\tb\nesc\x1b[2J\n" + QByteArray(600, 'a') + "\nmora\nlunghissimaparola\n", &failure);
+        folder, "roma\ncittà\nro\xFFma\na\tb\nesc\x1b[2J\n" + QByteArray(600, 'a') + "\nmora\nlunghissimaparola\n"
+                    "lunghissima\xFFparola\nlunghissima\tparola\nlunghissimà\x7Fparola\nperché-così-lunga\n", &failure);
     QVERIFY2(file, qPrintable(failure));
     const Dictionary::SkippedLines &skipped = file->dictionary().skipped();
-    QCOMPARE(skipped.notUtf8, std::size_t(1));
-    QCOMPARE(skipped.withControlCharacters, std::size_t(2));
+    QCOMPARE(skipped.notUtf8, std::size_t(2));
+    QCOMPARE(skipped.withControlCharacters, std::size_t(4));
     QCOMPARE(skipped.tooLong, std::size_t(1));
-    QCOMPARE(file->dictionary().entryCount(), std::size_t(4));
+    QCOMPARE(file->dictionary().entryCount(), std::size_t(5));
 }
 
 // With its byte order mark, as Notepad and PowerShell 5.1 write it.
