@@ -144,3 +144,12 @@ def markdown_table(header, rows):
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     return "\n".join(lines)
+
+
+def package_version(package):
+    """A Debian package's installed version, or "unknown"."""
+    try:
+        return subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package], capture_output=True,
+                              text=True).stdout or "unknown"
+    except OSError:
+        return "unknown"

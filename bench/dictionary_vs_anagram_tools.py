@@ -177,14 +177,6 @@ def version(command):
         return "unknown"
 
 
-def package_version(package):
-    try:
-        return subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package], capture_output=True,
-                              text=True).stdout or "unknown"
-    except OSError:
-        return "unknown"
-
-
 def smoke(columns):
     """The other tools miss accented and capitalised spellings by design;
     none may find a word that vorteno does not, and an finds the same. The
@@ -282,7 +274,7 @@ def main():
         details = [
             f"Medians of {arguments.runs} runs of each process (`--runs {arguments.runs}`), interleaved: each round "
             "runs every command once; output to /dev/null; pipelines started without a shell; `LC_ALL=C.UTF-8`.",
-            f"{LIST}: witalian {package_version('witalian')}; an {package_version('an')}; "
+            f"{LIST}: witalian {benchdoc.package_version('witalian')}; an {benchdoc.package_version('an')}; "
             f"{version(['grep', '--version'])}; the one-liner on {version([python, '--version'])} (`{python}`).",
             f"`vorteno --version` alone, the cost of starting the process: {start_only * 1e3:.1f} ms.",
         ]

@@ -205,8 +205,8 @@ def main():
             "entries of at most 8 letters; `an -l1 -d LIST word` once a word is estimated as the mean of those "
             f"{AN_SAMPLE} runs times the number of words.",
             "Lists: " + ", ".join(f"{name} ({entry_counts.get(name, '?')} entries)" for name in ONE_WORD)
-            + "; " + ", ".join(f"{package} {package_version(package)}" for package in LISTS)
-            + f", an {package_version('an')}.",
+            + "; " + ", ".join(f"{package} {benchdoc.package_version(package)}" for package in LISTS)
+            + f", an {benchdoc.package_version('an')}.",
         ]
         stream_table = benchdoc.markdown_table(["words", "vorteno", "`an -l1` once a word", "an / vorteno"], rows)
         one_table = benchdoc.markdown_table(["one word", "median", "ratio"],
@@ -220,14 +220,6 @@ def main():
             "\n".join(f"- Target: {what}: {figure}, {'met' if met else 'MISSED'}." for what, figure, met in verdicts),
         ])
         benchdoc.record(arguments.record, "many_words_and_lists", body)
-
-
-def package_version(package):
-    try:
-        return subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package], capture_output=True,
-                              text=True).stdout or "unknown"
-    except OSError:
-        return "unknown"
 
 
 if __name__ == "__main__":

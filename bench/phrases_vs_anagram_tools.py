@@ -81,11 +81,6 @@ def count(command):
     return len([line for line in done.stdout.splitlines() if line.strip()])
 
 
-def package_version(package):
-    done = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", package], capture_output=True, text=True)
-    return done.stdout or "unknown"
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", nargs="?", default=os.path.join(benchdoc.ROOT, "build/release/program/vorteno"))
@@ -153,8 +148,8 @@ def main():
         details = [
             f"Medians of {arguments.runs} runs of each process (`--runs {arguments.runs}`), interleaved: each round "
             "runs every command once; output to /dev/null; `LC_ALL=C.UTF-8`.",
-            f"{LIST}: witalian {package_version('witalian')}; an {package_version('an')}; "
-            f"wordplay {package_version('wordplay')}.",
+            f"{LIST}: witalian {benchdoc.package_version('witalian')}; an {benchdoc.package_version('an')}; "
+            f"wordplay {benchdoc.package_version('wordplay')}.",
             f"The first phrase: from the start of `vorteno --frasi '{LONGEST}'` until its first line is read from a "
             f"pipe, median of {arguments.runs}. The peak: the largest resident size of every vorteno run above and of "
             f"one that writes {arguments.long_answer:,} phrases of it (`--long-answer`).",

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -300,6 +301,8 @@ private:
                                                  QString *failure);
     int finishOutput(LineWriter &out, bool written);
     int finishAnswers(LineWriter &out, bool written, const AskedWords &asked, bool anyRefused);
+    int answerEach(LineWriter &out, AskedWords &asked, const std::function<QString(const QString &)> &check,
+                   const std::function<bool(const QString &)> &answer);
     void complain(const QString &message);
 
     std::FILE *m_out;
@@ -334,6 +337,28 @@ int Invocation::finishOutput(LineWriter &out, bool written)
 #endif
     complain(QStringLiteral("impossibile scrivere: ") + out.error());
     return CommandLine::WriteFailed;
+}
+
+// Each word asked, checked, then answered while the output takes it; a
+// refused one is told by its number, and the others still answered.
+int Invocation::answerEach(LineWriter &out, AskedWords &asked, const std::function<QString(const QString &)> &check,
+                           const std::function<bool(const QString &)> &answer)
+{
+    bool written = true;
+    bool anyRefused = false;
+    while (written) {
+        const std::optional<AskedWords::Word> word = asked.next();
+        if (!word)
+            break;
+        const QString refusal = word->problem.isEmpty() ? check(word->text) : word->problem;
+        if (!refusal.isEmpty()) {
+            complain(word->where + QStringLiteral(": ") + refusal);
+            anyRefused = true;
+            continue;
+        }
+        written = answer(word->text);
+    }
+    return finishAnswers(out, written, asked, anyRefused);
 }
 
 // A word refused, or an input that could not be read, is told at once and
@@ -512,26 +537,13 @@ int Invocation::printWords(const QCommandLineParser &parser, const Options &opti
     }
     LineWriter out(m_out);
     AskedWords asked(words, fromInput, out);
-    bool written = true;
-    bool anyRefused = false;
-    std::u16string prefix;
-    while (written) {
-        const std::optional<AskedWords::Word> word = asked.next();
-        if (!word)
-            break;
-        QString refusal = word->problem;
-        if (refusal.isEmpty())
-            refusal = checkWord(word->text, run, &characters);
-        if (!refusal.isEmpty()) {
-            complain(word->where + QStringLiteral(": ") + refusal);
-            anyRefused = true;
-            continue;
-        }
-        prefix = asked.several() ? word->text.toStdU16String() + u'\t' : std::u16string();
-        written = run.onlyWords ? writeDictionaryWords(out, characters, run, prefix)
-                                : writePermutations(out, characters, run, prefix);
-    }
-    return finishAnswers(out, written, asked, anyRefused);
+    return answerEach(
+        out, asked, [&](const QString &word) { return checkWord(word, run, &characters); },
+        [&](const QString &word) {
+            const std::u16string prefix = asked.several() ? word.toStdU16String() + u'\t' : std::u16string();
+            return run.onlyWords ? writeDictionaryWords(out, characters, run, prefix)
+                                 : writePermutations(out, characters, run, prefix);
+        });
 }
 
 // A number from least to most, or nothing.
@@ -636,26 +648,14 @@ int Invocation::printPhrases(const QCommandLineParser &parser, const Options &op
         return CommandLine::BadUsage;
     LineWriter out(m_out);
     AskedWords asked({}, true, out);
-    bool written = true;
-    bool anyRefused = false;
-    while (written) {
-        const std::optional<AskedWords::Word> phrase = asked.next();
-        if (!phrase)
-            break;
-        QString refusal = phrase->problem;
-        if (refusal.isEmpty())
-            refusal = checkPhrase(phrase->text, &read);
-        if (!refusal.isEmpty()) {
-            complain(phrase->where + QStringLiteral(": ") + refusal);
-            anyRefused = true;
-            continue;
-        }
-        PhraseQuery lineQuery = query;
-        lineQuery.letters = read.letters;
-        PhraseSearch search(dictionary->text(), std::move(lineQuery));
-        written = writePhrases(search, out, phrase->text.toStdU16String() + u'\t');
-    }
-    return finishAnswers(out, written, asked, anyRefused);
+    return answerEach(
+        out, asked, [&](const QString &phrase) { return checkPhrase(phrase, &read); },
+        [&](const QString &phrase) {
+            PhraseQuery lineQuery = query;
+            lineQuery.letters = read.letters;
+            PhraseSearch search(dictionary->text(), std::move(lineQuery));
+            return writePhrases(search, out, phrase.toStdU16String() + u'\t');
+        });
 }
 
 // "italian<TAB>italiano (Italian)<TAB>116758", or why the list cannot be
