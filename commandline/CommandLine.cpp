@@ -764,6 +764,8 @@ CommandLine::CommandLine(const QStringList &arguments)
 {
 }
 
+CommandLine::CommandLine(CommandLine &&) noexcept = default;
+CommandLine &CommandLine::operator=(CommandLine &&) noexcept = default;
 CommandLine::~CommandLine() = default;
 
 // Qt's own options are unknown to the parser, and whatever is wrong is the
@@ -771,6 +773,11 @@ CommandLine::~CommandLine() = default;
 bool CommandLine::isWanted() const
 {
     return m_parsed->options.anySet(m_parsed->parser);
+}
+
+bool CommandLine::printsQtTexts() const
+{
+    return !m_parsed->parsed || m_parsed->parser.isSet(m_parsed->options.help);
 }
 
 int CommandLine::run(std::FILE *out, std::FILE *errors) const

@@ -20,10 +20,16 @@ public:
     CommandLine(int argc, char *argv[]);
     // Arguments already decoded, the program's name first.
     explicit CommandLine(const QStringList &arguments);
+    CommandLine(CommandLine &&) noexcept;
+    CommandLine &operator=(CommandLine &&) noexcept;
     ~CommandLine();
 
     // Whether an option of its own is there.
     bool isWanted() const;
+    // Whether what run() prints holds texts of Qt's own (a mistake in the
+    // options, the help), which Qt words in the language installed when the
+    // arguments were parsed.
+    bool printsQtTexts() const;
     // Needs a QCoreApplication; returns the process's exit status. The
     // output goes to out, the messages to errors.
     int run(std::FILE *out = stdout, std::FILE *errors = stderr) const;

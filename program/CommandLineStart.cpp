@@ -26,14 +26,18 @@ std::optional<int> runCommandLineIfWanted(int &argc, char *argv[], const std::fu
     // No argument is no option: the window, with nothing made first.
     if (argc <= 1)
         return std::nullopt;
-    // The application first: Qt's parser words some of its errors as it
-    // parses, in the language installed by then.
     QCoreApplication app(argc, argv);
     nameTheProgram();
-    installItalianQtTexts();
-    const CommandLine commandLine = programCommandLine(argc, argv);
+    CommandLine commandLine = programCommandLine(argc, argv);
     if (!commandLine.isWanted())
         return std::nullopt;
+    // Qt's texts in Italian only where one of them is printed: loading them
+    // costs a run more than many a search. Qt's parser words its errors as
+    // it parses, so the arguments are parsed again once they are there.
+    if (commandLine.printsQtTexts()) {
+        installItalianQtTexts();
+        commandLine = programCommandLine(argc, argv);
+    }
     if (beforeRun)
         beforeRun();
     return commandLine.run();
