@@ -100,9 +100,15 @@ void PhraseSearch::addLines(std::string_view lines)
     const char *const bytes = lines.data();
     const std::size_t size = lines.size();
     std::size_t lineStart = 0;
+    const auto fits = [&](std::size_t at) { return m_possible[static_cast<unsigned char>(bytes[at])]; };
     const auto lineEnds = [&](std::size_t end) {
-        if (lineStart != end && m_possible[static_cast<unsigned char>(bytes[lineStart])])
-            consider(std::string_view(bytes + lineStart, end - lineStart));
+        if (lineStart != end && fits(lineStart)) {
+            std::size_t at = lineStart + 1;
+            while (at != end && fits(at))
+                ++at;
+            if (at == end)
+                consider(std::string_view(bytes + lineStart, end - lineStart));
+        }
         lineStart = end + 1;
     };
     std::size_t block = 0;
@@ -118,11 +124,9 @@ void PhraseSearch::addLines(std::string_view lines)
         lineEnds(size);
 }
 
-// A line whose first byte may fit: kept where all of it fits.
+// A line of bytes that may fit: kept where its letters do.
 void PhraseSearch::consider(std::string_view line)
 {
-    if (!std::all_of(line.begin(), line.end(), [&](char c) { return m_possible[static_cast<unsigned char>(c)]; }))
-        return;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     if (line.empty() || line.size() > LongestLine)
