@@ -39,12 +39,20 @@ bool addFolded(std::u16string_view withoutAccents, FoldedLetters &letters)
     return true;
 }
 
-// Latin-1 is nearly every entry: each of its characters is folded once.
+// In ASCII every character stands alone and folds to its lower case:
+// ICU's rules, which take a while to load, are for the rest.
+char16_t foldedAscii(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
+}
+
+// Latin-1 is nearly every entry: each of its other characters is folded
+// once.
 const std::vector<std::u16string> &foldedLatin1()
 {
     static const std::vector<std::u16string> table = [] {
         std::vector<std::u16string> folded;
-        for (char16_t unit = 0; unit < 0x100; ++unit)
+        for (char16_t unit = 0x80; unit < 0x100; ++unit)
             folded.push_back(foldCharacter(std::u16string_view(&unit, 1)).withoutAccents);
         return folded;
     }();
@@ -97,18 +105,32 @@ PhraseLetters PhraseLetters::without(const PhraseLetters &other) const
 PhraseText readPhraseText(const QString &text)
 {
     PhraseText read;
-    for (const std::u16string &character : userCharacters(text)) {
-        const std::u16string withoutAccents = foldCharacter(character).withoutAccents;
+    // False once the text is refused.
+    const auto take = [&](std::u16string_view character, std::u16string_view withoutAccents) {
         if (!addFolded(withoutAccents, read.letters)) {
             read.refusal = PhraseText::Refusal::NotALetter;
             read.notALetter = QStringView(character).toUcs4().value(0);
-            return read;
+            return false;
         }
         // Counted as it comes, so that a text of a million letters is
         // refused after 25 of them.
         if (read.letters.counts.count > PhraseLetters::MostLetters) {
             read.refusal = PhraseText::Refusal::TooLong;
-            return read;
+            return false;
+        }
+        return true;
+    };
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            const char16_t folded = foldedAscii(unit);
+            if (!take(std::u16string_view(&unit, 1), std::u16string_view(&folded, 1)))
+                return read;
+        }
+    } else {
+        for (const std::u16string &character : userCharacters(text)) {
+            if (!take(character, foldCharacter(character).withoutAccents))
+                return read;
         }
     }
     if (read.letters.counts.count == 0)
@@ -120,9 +142,10 @@ std::optional<FoldedLetters> entryLetters(std::u16string_view entry)
 {
     FoldedLetters letters;
     if (std::all_of(entry.begin(), entry.end(), [](char16_t c) { return c < 0x100; })) {
-        const std::vector<std::u16string> &table = foldedLatin1();
         for (const char16_t c : entry) {
-            if (!addFolded(table[c], letters) || letters.counts.count > PhraseLetters::MostLetters)
+            const char16_t ascii = foldedAscii(c);
+            const std::u16string_view folded = c < 0x80 ? std::u16string_view(&ascii, 1) : foldedLatin1()[c - 0x80];
+            if (!addFolded(folded, letters) || letters.counts.count > PhraseLetters::MostLetters)
                 return std::nullopt;
         }
     } else {

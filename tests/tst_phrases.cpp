@@ -18,6 +18,8 @@ class PhrasesTest : public QObject
 private slots:
     void readsTheLettersOfAText_data();
     void readsTheLettersOfAText();
+    void readsAsciiAsAnyOtherText_data();
+    void readsAsciiAsAnyOtherText();
     void findsWhatEverySetOfEntriesFinds_data();
     void findsWhatEverySetOfEntriesFinds();
     void readsEveryLineWhereverItEnds_data();
@@ -139,6 +141,36 @@ void PhrasesTest::readsTheLettersOfAText()
     QCOMPARE(int(read.refusal), refusal);
     if (read.refusal == PhraseText::Refusal::None)
         QCOMPARE(QString::fromStdString(read.letters.sequence), letters);
+}
+
+void PhrasesTest::readsAsciiAsAnyOtherText_data()
+{
+    QTest::addColumn<QString>("text");
+
+    for (char16_t unit = 0; unit < 0x80; ++unit)
+        QTest::addRow("U+%04X", unsigned(unit)) << QString(QChar(unit));
+    QTest::newRow("CR LF") << "ro\r\nma";
+    QTest::newRow("a name with blanks and signs") << "Fratelli d'Italia - Roma\t";
+}
+
+// ASCII is read without ICU's rules: as the same text is read with them,
+// which a blank that is not counted calls for before it, a no-break space
+// in a typed text, a typographic apostrophe in an entry.
+void PhrasesTest::readsAsciiAsAnyOtherText()
+{
+    QFETCH(QString, text);
+
+    const PhraseText ascii = readPhraseText(text);
+    const PhraseText other = readPhraseText(u'\u00A0' + text);
+    QCOMPARE(int(ascii.refusal), int(other.refusal));
+    QCOMPARE(uint(ascii.notALetter), uint(other.notALetter));
+    QCOMPARE(ascii.letters.sequence, other.letters.sequence);
+
+    const std::optional<FoldedLetters> entry = entryLetters(text.toStdU16String());
+    const std::optional<FoldedLetters> otherEntry = entryLetters((u'\u2019' + text).toStdU16String());
+    QCOMPARE(entry.has_value(), otherEntry.has_value());
+    if (entry)
+        QCOMPARE(entry->sequence, otherEntry->sequence);
 }
 
 void PhrasesTest::findsWhatEverySetOfEntriesFinds_data()
