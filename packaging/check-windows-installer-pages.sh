@@ -123,15 +123,10 @@ go_through() {
     fi
     [ -f "$folder/vorteno.exe" ] || fail "$language: nothing installed in $folder"
 
-    # Finish, with "Avvia Vorteno" as it is.
+    # Finish, with "Avvia Vorteno" as it is; Vorteno stays open.
     press Return
-    if find_window Vorteno program; then
-        window=$program
-        press alt+e
-        wait_for 300 bash -c "! xdotool search --onlyvisible --name '^Vorteno\$' >/dev/null" || fail "$language: Vorteno is still open after Esci"
-    else
-        fail "$language: the last page's Finish did not start Vorteno"
-    fi
+    program=
+    find_window Vorteno program || fail "$language: the last page's Finish did not start Vorteno"
     wait_for 300 bash -c "! kill -0 $pid" || fail "$language: the installer is still running"
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "$language: the installer ended with status $status"
@@ -149,6 +144,26 @@ go_through() {
     screenshot "$language-08-uninstall"
     previous=$work/confirm.png
     press Return
+    # Vorteno is open: the uninstaller asks to close it, in a box of the
+    # same title, and Riprova, its default, goes on once it is closed.
+    local uninstaller=$window box=
+    if [ -n "$program" ]; then
+        wait_for 300 bash -c "[ \$(xdotool search --onlyvisible --name '^$uninstall_title ?\$' | wc -l) -ge 2 ]" ||
+            fail "$language: the uninstaller did not ask to close Vorteno"
+        box=$(xdotool search --onlyvisible --name "^$uninstall_title ?\$" | grep -v -x -F "$uninstaller" | head -n 1 || true)
+    fi
+    if [ -n "$box" ]; then
+        window=$box
+        wait_until_drawn "" "$work/running.png" 0 49 600 || true
+        screenshot "$language-08-running"
+        [ -d "$folder" ] && [ -f "$folder/vorteno.exe" ] || fail "$language: the uninstaller removed files before Vorteno was closed"
+        window=$program
+        press alt+e
+        wait_for 300 bash -c "! xdotool search --onlyvisible --name '^Vorteno\$' >/dev/null" || fail "$language: Vorteno is still open after Esci"
+        window=$box
+        press Return
+    fi
+    window=$uninstaller
     wait_for 600 test ! -e "$folder" || fail "$language: the uninstaller left $folder"
     if next_page "$previous" "$work/removed.png"; then
         screenshot "$language-09-uninstalled"
