@@ -24,6 +24,7 @@ read_options zip version wine-run console-screen work -- "$@"
 require_commands unzip unzip
 require_commands binutils-mingw-w64-x86-64 x86_64-w64-mingw32-objcopy
 require_commands python3 /usr/bin/python3
+require_commands locales localedef
 require_file /usr/share/i18n/locales/it_IT "Debian's locales"
 prefix=$work/prefix
 too_long="vorteno: Puoi inserire fino a un massimo di otto caratteri!"
@@ -113,11 +114,9 @@ expected=$'elenco 0\nMORA\nstato 2'
 is_roma_list "$(tr -d '\r' <"$work/elenco.txt" 2>/dev/null)" || fail "the batch's elenco.txt: $(head -c 200 "$work/elenco.txt" 2>/dev/null)"
 grep -q -F "$too_long" "$work/batch.err" || fail "the batch: no \"$too_long\" on the error output"
 
-# Accents at the console. Wine takes the language and the code pages from
-# glibc's locale, which this machine may not have made.
-mkdir -p "$work/locale" "$work/bare"
-localedef -i it_IT -f UTF-8 "$work/locale/it_IT.UTF-8" 2>"$work/localedef.log" ||
-    { cat "$work/localedef.log"; echo "FAIL: localedef it_IT"; exit 1; }
+# Accents at the console, in Italian.
+italian_locale "$work/locale"
+mkdir -p "$work/bare"
 # Without its resources the program has no manifest, so no UTF-8 code page.
 x86_64-w64-mingw32-objcopy --remove-section .rsrc "$folder/vorteno.com" "$work/bare/vorteno.com"
 windows_bare=$(run winepath -w "$work/bare" | tr -d '\r')

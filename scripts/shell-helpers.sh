@@ -90,6 +90,15 @@ require_commands() {
     done
 }
 
+# italian_locale <folder>: glibc's it_IT.UTF-8, made into the folder, for
+# LOCPATH: Wine takes the language and the code pages from the locale, and
+# this machine may not have made that one. Ends the script where it fails.
+italian_locale() {
+    mkdir -p "$1"
+    localedef -i it_IT -f UTF-8 "$1/it_IT.UTF-8" 2>"$1/localedef.log" ||
+        { cat "$1/localedef.log"; echo "FAIL: localedef it_IT"; exit 1; }
+}
+
 # require_file <file> <what makes it>: fails the check (77) without it.
 require_file() {
     [ -f "$1" ] || { echo "no $1 ($2 makes it): cannot check"; exit 77; }

@@ -2,12 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine the way CTest runs a test:
 #   wine-run.sh <Wine prefix> <program.exe> [arguments...]
-# The prefix is made on first use. Wine hands Windows programs no QT_*
-# variables, only WINEQT_* ones renamed, and Qt Test on Windows logs to the
-# debugger unless told to use stderr.
+# The prefix is made on first use. With VORTENO_STOCK_WINE_PREFIX=1 the
+# program runs instead in <Wine prefix>-stock, as Wine makes a prefix,
+# nothing added: the fonts a Windows that lacks ours has. Wine hands
+# Windows programs no QT_* variables, only WINEQT_* ones renamed, and Qt
+# Test on Windows logs to the debugger unless told to use stderr.
 set -euo pipefail
 export WINEPREFIX=$1
 shift
+stock=
+if [ "${VORTENO_STOCK_WINE_PREFIX:-}" = 1 ]; then
+    stock=1
+    WINEPREFIX=$WINEPREFIX-stock
+fi
 # No menu entries or file associations on the host for what is installed,
 # and no debugger waiting for a user when a program crashes.
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,winedbg.exe=d}
@@ -15,6 +22,7 @@ export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemen
 # What the prefix is made of, in its .ready file: a prefix made another
 # way is made anew.
 PREFIX_RECIPE="Wine's fonts, Tahoma registered; Liberation and DejaVu"
+[ -z "$stock" ] || PREFIX_RECIPE="As Wine makes it"
 prefix_is_ready() { [ "$(cat "$WINEPREFIX/.ready" 2>/dev/null)" = "$PREFIX_RECIPE" ]; }
 
 # The fonts Windows has, held as Windows holds them: Tahoma's regular and
@@ -33,6 +41,10 @@ make_prefix() {
     # Without the lock: Wine's server and services outlive this script.
     wineboot --init </dev/null >/dev/null 2>&1 9>&-
     wineserver --wait 9>&-
+    if [ -n "$stock" ]; then
+        printf '%s\n' "$PREFIX_RECIPE" >"$WINEPREFIX/.ready"
+        return 0
+    fi
     local fonts=$WINEPREFIX/drive_c/windows/Fonts
     cp /usr/share/wine/fonts/* "$fonts/"
     local face file

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -99,6 +100,37 @@ private:
         return widget;
     }
 };
+
+// The controls whose caption does not fit them whole in the fonts they get,
+// the labels holding the longest texts a run writes.
+inline QStringList cutCaptions(Controls &ui)
+{
+    QStringList cut;
+    // Push buttons ask for a minimum width of their own, so measure the caption.
+    for (QPushButton *button : {ui.CmdAzzera, ui.Command1, ui.CmdEsci}) {
+        const int caption = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+        if (caption + 8 > button->width())
+            cut << QStringLiteral("%1 needs %2").arg(button->objectName()).arg(caption + 8);
+    }
+    for (QAbstractButton *option : std::initializer_list<QAbstractButton *>{ui.chkDoublons, ui.OptMaiuscole, ui.OptNumeri}) {
+        const bool check = qobject_cast<QCheckBox *>(option) != nullptr;
+        QStyle *style = option->style();
+        const int needed = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, option)
+            + style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, option)
+            + option->fontMetrics().horizontalAdvance(option->text().remove(QLatin1Char('&')));
+        if (needed > option->width())
+            cut << QStringLiteral("%1 needs %2").arg(option->objectName()).arg(needed);
+    }
+    if (ui.Label1->heightForWidth(ui.Label1->width()) > ui.Label1->height())
+        cut << QStringLiteral("Label1 needs %1 high").arg(ui.Label1->heightForWidth(ui.Label1->width()));
+    ui.lblPermuts->setText(QStringLiteral("Numero di Vorteno = 40320"));
+    ui.lblRésultat->setText(QStringLiteral("Trovate : 40320 / 40320"));
+    for (QLabel *label : {ui.lblPermuts, ui.lblRésultat}) {
+        if (label->sizeHint().width() > label->width())
+            cut << QStringLiteral("%1 needs %2").arg(label->objectName()).arg(label->sizeHint().width());
+    }
+    return cut;
+}
 
 // A fresh window for every test function, shown and active, with its
 // controls at hand, opened as in the user's first session ever.

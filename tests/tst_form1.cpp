@@ -97,26 +97,7 @@ void Form1Test::placesEveryControl()
 
 void Form1Test::showsEveryCaptionWhole()
 {
-    // Push buttons ask for a minimum width of their own, so measure the caption.
-    for (QPushButton *button : {ui->CmdAzzera, ui->Command1, ui->CmdEsci}) {
-        const int caption = button->fontMetrics().horizontalAdvance(button->text().remove('&'));
-        QVERIFY2(caption + 8 <= button->width(), qPrintable(button->objectName()));
-    }
-    for (QAbstractButton *option : std::initializer_list<QAbstractButton *>{ui->chkDoublons, ui->OptMaiuscole, ui->OptNumeri}) {
-        const bool check = qobject_cast<QCheckBox *>(option) != nullptr;
-        QStyle *style = option->style();
-        const int needed = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, option)
-            + style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, option)
-            + option->fontMetrics().horizontalAdvance(option->text().remove('&'));
-        QVERIFY2(needed <= option->width(), qPrintable(QString("%1 needs %2").arg(option->objectName()).arg(needed)));
-    }
-    QVERIFY(ui->Label1->heightForWidth(ui->Label1->width()) <= ui->Label1->height());
-
-    // The longest texts the run writes.
-    ui->lblPermuts->setText("Numero di Vorteno = 40320");
-    ui->lblRésultat->setText("Trovate : 40320 / 40320");
-    for (QLabel *label : {ui->lblPermuts, ui->lblRésultat})
-        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+    QCOMPARE(cutCaptions(*ui), QStringList());
 }
 
 void Form1Test::scalesWithTheScreen()

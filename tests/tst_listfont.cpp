@@ -12,11 +12,14 @@
 
 #include <memory>
 
-// The font the list really gets from the platform's fonts, not the one it
-// asks for: bold Tahoma at 9.75 points, as on Windows. Under Wine the test
-// runs on Windows's own platform, with the fonts the prefix holds and
-// registers as Windows does; elsewhere another face stands in for Tahoma,
-// still bold and at the same size.
+// The fonts the window really gets from the platform's fonts, not the ones
+// it asks for: the list's bold Tahoma at 9.75 points, as on Windows, and
+// for the other controls a family the platform has, in which every caption
+// fits. Under Wine the test runs on Windows's own platform, with the fonts
+// the prefix holds and registers as Windows does, and again in a prefix as
+// Wine makes it (only the window's family and its captions there);
+// elsewhere another face stands in for Tahoma, still bold and at the same
+// size.
 class ListFontTest : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void getsBoldTahomaAtNineAndThreeQuarterPoints();
+    void getsAFamilyItAsksFor();
+    void showsEveryCaptionWhole();
 #ifdef Q_OS_WIN
     // Tahoma is Windows's font; elsewhere another family stands in.
     void findsBothOfTahomasFaces_data();
@@ -79,6 +84,22 @@ void ListFontTest::getsBoldTahomaAtNineAndThreeQuarterPoints()
     QCOMPARE(faceWeightClass(m_ui->List1->font()), 700);
     // 13 pixels at 96 dots an inch.
     QCOMPARE(list.pointSizeF(), 9.75);
+}
+
+void ListFontTest::getsAFamilyItAsksFor()
+{
+    const QFont asked = m_form->font();
+    const QString got = QFontInfo(asked).family();
+    qInfo() << "the window asks for" << asked.families() << "and gets" << got << "on the"
+            << QGuiApplication::platformName() << "platform";
+    QVERIFY2(asked.families().contains(got), qPrintable(got));
+    // The controls without a font of their own share it.
+    QCOMPARE(QFontInfo(m_ui->Command1->font()).family(), got);
+}
+
+void ListFontTest::showsEveryCaptionWhole()
+{
+    QCOMPARE(cutCaptions(*m_ui), QStringList());
 }
 
 #ifdef Q_OS_WIN

@@ -28,6 +28,23 @@
 
 namespace {
 
+// The window is laid out for Arial's metrics: each platform asks for a
+// family of those metrics that it has, not for one it lacks and whatever
+// stands in (Wine has no Arial of its own, but the system's Liberation
+// Sans). The list's Tahoma and the credit's Times New Roman are their own.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+const QStringList InterfaceFamilies = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+#else
+const QStringList InterfaceFamilies = {QStringLiteral("Liberation Sans")};
+#endif
+
+void useInterfaceFamily(QWidget *window)
+{
+    QFont font = window->font();
+    font.setFamilies(InterfaceFamilies);
+    window->setFont(font);
+}
+
 constexpr int EventSliceMilliseconds = 4;
 // A look at the clock costs more than a generator call; a few calls take
 // microseconds, so looking every so many yields keeps the slice.
@@ -64,6 +81,7 @@ Form1::Form1(QWidget *parent)
     static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleWindow), true);
     Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
+    useInterfaceFamily(this);
     clickAtOnceOnAccessKeys(this);
     setFixedSize(size());
     // The sizes a title bar and a task bar draw: Qt decodes every size it
@@ -103,13 +121,22 @@ Form1::Form1(QWidget *parent)
     // list takes a moment to read, so it waits a turn of its own.
     AfterFirstPaint::call(this, [this] {
         setWindowIcon(iconOfSides({16, 32, 48, 128, 256}));
-        new SystemMenuEntry(this, AboutVortenoTitle + QStringLiteral("…"), [this] { showAboutVorteno(this); });
+        // Its access key is V: the system's own entries have R, S, D, N, I
+        // and C (Wine's Italian menu M and "&Informazioni su Wine").
+        m_systemMenuEntry = new SystemMenuEntry(this, QStringLiteral("Informazioni su &Vorteno…"),
+                                                [this] { showAboutVorteno(this); });
         prepareFirstRun();
         QTimer::singleShot(0, this, &Form1::openDictionaryWhenIdle);
     });
 }
 
 Form1::~Form1() = default;
+
+bool Form1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    return (m_systemMenuEntry && m_systemMenuEntry->handleNativeEvent(eventType, message, result))
+        || QWidget::nativeEvent(eventType, message, result);
+}
 
 void Form1::compute()
 {

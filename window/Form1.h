@@ -20,6 +20,7 @@ class Form1;
 }
 
 class QKeyEvent;
+class SystemMenuEntry;
 class TextSaver;
 class WordListMenu;
 
@@ -42,6 +43,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // Called once at the end of every generator call. Hands pending events
     // to the window at most every few milliseconds: a call costs far less
@@ -74,6 +76,7 @@ private:
     WordStore m_firstRunStore;
     TextSaver *m_saver;
     WordListMenu *m_listMenu = nullptr;
+    SystemMenuEntry *m_systemMenuEntry = nullptr;
     WindowDictionary m_dictionary;
     QTimer *Timer1;
     RunState m_run;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemMenuEntry.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,32 +28,22 @@ SystemMenuEntry::SystemMenuEntry(QWidget *window, const QString &text, std::func
     if (!menu)
         return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, EntryCommand, reinterpret_cast<const wchar_t *>(text.utf16()));
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_added = AppendMenuW(menu, MF_STRING, EntryCommand, reinterpret_cast<const wchar_t *>(text.utf16()));
 #else
     Q_UNUSED(text);
 #endif
 }
 
-SystemMenuEntry::~SystemMenuEntry()
-{
-#ifdef Q_OS_WIN
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-#endif
-}
-
-bool SystemMenuEntry::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result)
+bool SystemMenuEntry::handleNativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
 #ifdef Q_OS_WIN
     const MSG *msg = static_cast<const MSG *>(message);
-    if (eventType != "windows_generic_MSG" || msg->message != WM_SYSCOMMAND
-        || msg->hwnd != reinterpret_cast<HWND>(m_window->winId()) || (msg->wParam & 0xFFF0) != EntryCommand)
+    if (!m_added || eventType != "windows_generic_MSG" || msg->message != WM_SYSCOMMAND
+        || (msg->wParam & 0xFFF0) != EntryCommand)
         return false;
     // Out of the menu's own loop first, as the menu's other commands are.
     QTimer::singleShot(0, m_window, m_action);
-    // Qt passes no result for posted messages, and the system menu posts
-    // WM_SYSCOMMAND.
+    // Nothing says every caller passes one.
     if (result)
         *result = 0;
     return true;
