@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Types lines into a console program under Wine as a user at a Command
 Prompt does: the program runs in a terminal of its own (a pseudo-terminal,
-200 columns by 50 rows, which Wine makes its console), and each line is
+1,024 columns by 50 rows, which Wine makes its console: wide enough that
+no line of a long build path wraps), and each line is
 typed, UTF-8 as the terminal's locale says, once the program shows its
 next prompt (a drive, a folder and ">") and the console reads the keys. What the terminal received is
 kept in the transcript; the exit status is the program's.
@@ -37,7 +38,7 @@ def main():
 
     pid, terminal = pty.fork()
     if pid == 0:
-        fcntl.ioctl(sys.stdin.fileno(), termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
+        fcntl.ioctl(sys.stdin.fileno(), termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1024, 0, 0))
         os.execvp(options.command[0], options.command)
     deadline = time.monotonic() + options.seconds
     received = bytearray()
