@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -71,8 +70,6 @@ void save(benchmark::State &state)
 {
     FilledWindow window;
     QTemporaryDir folder;
-    // Where the save folder is remembered too: never the user's settings.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     const QString path = folder.filePath(QStringLiteral("ABCDEFGH.txt"));
     window.saver()->setPathChooser([path](QWidget *, const QString &) { return path; });
     measure(state, window.entry("actionSalvaElenco"), [path] {

@@ -9,6 +9,8 @@
 #include "WindowBenchmarks.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +55,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // What the window remembers (the save folder, the word list) is the
+    // benchmark's own: the user's choices never change what is measured,
+    // and the saves measured never change the user's.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
     EngineBenchmarks::registerAll();
     WindowBenchmarks::registerAll();

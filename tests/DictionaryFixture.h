@@ -6,6 +6,7 @@
 #include "FormFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QTimer>
@@ -65,4 +66,17 @@ inline bool openDictionaryWindow(QWidget &form, const std::function<void(Diction
     poll.start(10);
     form.findChild<QAction *>(QStringLiteral("actionParoleDelDizionario"))->trigger();
     return found && !leftOpen;
+}
+
+// Picks the entry from the selector's list, as a user does with the keys.
+inline bool chooseIn(DictionaryDialog &dialog, const QString &label)
+{
+    auto *box = part<QComboBox>(dialog, "listChoice");
+    const int index = box->findText(label);
+    if (index < 0)
+        return false;
+    box->showPopup();
+    box->view()->setCurrentIndex(box->model()->index(index, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    return !box->view()->isVisible();
 }

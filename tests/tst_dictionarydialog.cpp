@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DictionaryFixture.h"
+#include "FakeWordListRegistry.h"
 #include "TextSaver.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QListWidget>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 // The dialog of the list's words that are words of the dictionary, on the
@@ -14,6 +17,7 @@ class DictionaryDialogTest : public QObject, public WindowFixture<FixtureForm>
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -29,6 +33,11 @@ private slots:
     void closes();
     void opensTheDictionaryOnceAfterTheFirstPaint();
     void opensTheDictionaryOnlyAfterARun();
+    void choosesTheWordList_data();
+    void choosesTheWordList();
+    void filtersTheRowsByASchema_data();
+    void filtersTheRowsByASchema();
+    void reachesTheNewControlsByKeys();
 
 private:
     QAction *entry(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
@@ -38,6 +47,9 @@ private:
     bool openDictionaryWords(const std::function<void(DictionaryDialog &)> &act);
 
     QTemporaryDir m_folder;
+    // The suite's own dictionaries-common, never the system's (on Windows
+    // too, in place of the one list the program carries).
+    FakeWordListRegistry m_registry;
 };
 
 // What the dialog shows, in the order the user meets it.
@@ -71,6 +83,13 @@ struct DialogSeen
     QStringList buttons;
     QString focused;
 };
+
+void DictionaryDialogTest::initTestCase()
+{
+    QVERIFY(m_registry.isValid());
+    qputenv("VORTENO_WORDLIST_REGISTRY", m_registry.registryFolder().toLocal8Bit());
+    qputenv("VORTENO_DICT_FOLDER", m_registry.listFolder().toLocal8Bit());
+}
 
 void DictionaryDialogTest::init()
 {
@@ -435,6 +454,215 @@ void DictionaryDialogTest::opensTheDictionaryOnlyAfterARun()
     QTRY_COMPARE(openings.size(), std::size_t(1));
     QVERIFY(!openings[0].duringRun);
     QCOMPARE(openings[0].listed, 24);
+}
+
+// The word lists the selector offers, as the user reads them.
+static QStringList choicesIn(DictionaryDialog &dialog)
+{
+    auto *box = part<QComboBox>(dialog, "listChoice");
+    auto *model = qobject_cast<QStandardItemModel *>(box->model());
+    QStringList choices;
+    for (int row = 0; row < box->count(); ++row)
+        choices << box->itemText(row) + (model->item(row)->isEnabled() ? "" : " (disabled)");
+    return choices;
+}
+
+void DictionaryDialogTest::choosesTheWordList_data()
+{
+    // "choose LABEL": that entry of the selector; "file NAME": "Altro file…",
+    // answered with that file of the test's folder; "give up": "Altro
+    // file…", given up; "write NAME", "folder NAME", "remove NAME": made or
+    // removed in the test's folder; "session": the window closed, another
+    // opened.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("file"); // the one the selector names, if any
+    QTest::addColumn<QString>("countLine"); // %1: the test's folder
+    QTest::addColumn<QStringList>("rows");
+
+    const QString fixture = "5 parole su 24 (dizionario.txt, 25 voci, 2 righe saltate)";
+    const QStringList fixtureRows{"ROMA → Roma (nome proprio)", "RAMO → ramo", "ORMA → orma", "MORA → mora", "ARMO → armo, armò"};
+    QTest::newRow("the usual list at first") << QStringList{} << "Predefinito" << "" << fixture << fixtureRows;
+    const QString alfa = "alfabetico (Alphabetic)";
+    QTest::newRow("a registered list") << QStringList{"choose " + alfa} << alfa << ""
+        << "5 parole su 24 (dizionario alfa, 7 voci)" << fixtureRows;
+    QTest::newRow("another registered list") << QStringList{"choose beta (Beta)"} << "beta (Beta)" << ""
+        << "0 parole su 24 (dizionario beta, 3 voci)" << QStringList{};
+    QTest::newRow("remembered in the next session") << QStringList{"choose beta (Beta)", "session"} << "beta (Beta)" << ""
+        << "0 parole su 24 (dizionario beta, 3 voci)" << QStringList{};
+    QTest::newRow("a file given up") << QStringList{"choose " + alfa, "give up"} << alfa << ""
+        << "5 parole su 24 (dizionario alfa, 7 voci)" << fixtureRows;
+    QTest::newRow("back to the usual list") << QStringList{"choose beta (Beta)", "choose Predefinito"} << "Predefinito" << ""
+        << fixture << fixtureRows;
+    QTest::newRow("another file") << QStringList{"write elenco.txt", "file elenco.txt"} << "elenco.txt" << "elenco.txt"
+        << "2 parole su 24 (elenco.txt, 2 voci)" << QStringList{"RAMO → ramo", "MORA → mora"};
+    QTest::newRow("another file, remembered") << QStringList{"write elenco.txt", "file elenco.txt", "session"}
+        << "elenco.txt" << "elenco.txt" << "2 parole su 24 (elenco.txt, 2 voci)" << QStringList{"RAMO → ramo", "MORA → mora"};
+    QTest::newRow("the usual list after a file") << QStringList{"write elenco.txt", "file elenco.txt", "choose Predefinito"}
+        << "Predefinito" << "" << fixture << fixtureRows;
+    // Said as --dizionario says it.
+    QTest::newRow("a folder for a file") << QStringList{"folder cartella", "file cartella"} << "cartella" << "cartella"
+        << "impossibile leggere il dizionario %1/cartella: è una cartella" << QStringList{};
+    QTest::newRow("a file gone in the next session")
+        << QStringList{"write elenco.txt", "file elenco.txt", "remove elenco.txt", "session"} << "elenco.txt" << "elenco.txt"
+        << "dizionario non trovato: %1/elenco.txt" << QStringList{};
+    QTest::newRow("a list again after one that failed") << QStringList{"folder cartella", "file cartella", "choose Predefinito"}
+        << "Predefinito" << "" << fixture << fixtureRows;
+}
+
+void DictionaryDialogTest::choosesTheWordList()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, chosen);
+    QFETCH(QString, file);
+    QFETCH(QString, countLine);
+    QFETCH(QStringList, rows);
+
+    compute("ROMA", true);
+    for (const QString &step : steps) {
+        const QString name = step.section(' ', 1);
+        const QString path = m_folder.filePath(name);
+        if (step.startsWith("write ")) {
+            QFile list(path);
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write("ramo\nmora\n");
+        } else if (step.startsWith("folder ")) {
+            QVERIFY(QDir(m_folder.path()).mkpath(name));
+        } else if (step.startsWith("remove ")) {
+            QVERIFY(QFile::remove(path));
+        } else if (step == "session") {
+            closeWindow();
+            QVERIFY(openWindow(Session::Later));
+            compute("ROMA", true);
+        } else {
+            bool chosenThere = false;
+            int questions = 0;
+            QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+                dialog.setFileChooser([&](QWidget *) {
+                    ++questions;
+                    return step == "give up" ? QString() : path;
+                });
+                chosenThere = chooseIn(dialog, step.startsWith("choose ") ? name : QString("Altro file…"));
+                dialog.reject();
+            }));
+            QVERIFY2(chosenThere, qPrintable(step));
+            QCOMPARE(questions, step.startsWith("choose ") ? 0 : 1);
+        }
+    }
+    std::optional<DialogSeen> seen;
+    QString current;
+    QStringList choices;
+    QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+        seen.emplace(dialog);
+        current = part<QComboBox>(dialog, "listChoice")->currentText();
+        choices = choicesIn(dialog);
+        dialog.reject();
+    }));
+
+    QCOMPARE(current, chosen);
+    QCOMPARE(seen->countLine, countLine.contains("%1") ? countLine.arg(m_folder.path()) : countLine);
+    QCOMPARE(seen->rows, rows);
+    QCOMPARE(seen->listShown, !countLine.contains("%1"));
+    QStringList expected{"Predefinito", "alfabetico (Alphabetic)", "beta (Beta)",
+                         "mancante (Missing): manca il file " + QDir(m_registry.listFolder()).filePath("mancante") + " (disabled)",
+                         "senza nome (Nameless): la voce del registro non ha Hash-Name (disabled)"};
+    if (!file.isEmpty())
+        expected << file;
+    expected << "Altro file…";
+    QCOMPARE(choices, expected);
+}
+
+void DictionaryDialogTest::filtersTheRowsByASchema_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed"); // "\b" erases a character
+    QTest::addColumn<QString>("countLine");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString list = "(dizionario.txt, 25 voci, 2 righe saltate)";
+    QTest::newRow("a letter at its place") << "ROMA" << "?A??" << "1 parola su 24 con lo schema ?A?? " + list
+        << QStringList{"RAMO → ramo"};
+    QTest::newRow("case aside") << "ROMA" << "?a??" << "1 parola su 24 con lo schema ?a?? " + list
+        << QStringList{"RAMO → ramo"};
+    // Typed so far: the places after it are free.
+    QTest::newRow("shorter than the word") << "ROMA" << "r" << "2 parole su 24 con lo schema r " + list
+        << QStringList{"ROMA → Roma (nome proprio)", "RAMO → ramo"};
+    QTest::newRow("only blanks") << "ROMA" << "????" << "5 parole su 24 con lo schema ???? " + list
+        << QStringList{"ROMA → Roma (nome proprio)", "RAMO → ramo", "ORMA → orma", "MORA → mora", "ARMO → armo, armò"};
+    QTest::newRow("the spelling's letters, for the word's blank") << "ROM?" << "?A??" << "1 parola su 24 con lo schema ?A?? " + list
+        << QStringList{"R?MO → ramo"};
+    QTest::newRow("an accent in the schema") << "CITTA" << "????À" << "1 parola su 60 con lo schema ????À " + list
+        << QStringList{"CITTA → città"};
+    QTest::newRow("nothing fits") << "ROMA" << "Z" << "0 parole su 24 con lo schema Z " + list << QStringList{};
+    QTest::newRow("longer than the word") << "ROMA" << "?????"
+        << "0 parole su 24 con lo schema ????? " + list + "\nLo schema ha 5 caratteri, la parola 4." << QStringList{};
+    QTest::newRow("typed, then erased") << "ROMA" << "?A\b\b" << "5 parole su 24 " + list
+        << QStringList{"ROMA → Roma (nome proprio)", "RAMO → ramo", "ORMA → orma", "MORA → mora", "ARMO → armo, armò"};
+}
+
+void DictionaryDialogTest::filtersTheRowsByASchema()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QString, countLine);
+    QFETCH(QStringList, rows);
+
+    compute(text, true);
+    std::optional<DialogSeen> seen;
+    QString copied;
+    QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+        auto *schema = part<QLineEdit>(dialog, "schemaField");
+        for (QChar key : typed) {
+            if (key == '\b')
+                QTest::keyClick(schema, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(schema, QString(key));
+        }
+        seen.emplace(dialog);
+        if (!rows.isEmpty())
+            QTest::mouseClick(part<QPushButton>(dialog, "copyButton"), Qt::LeftButton);
+        copied = QGuiApplication::clipboard()->text();
+        dialog.reject();
+    }));
+
+    QCOMPARE(seen->countLine, countLine);
+    QCOMPARE(seen->rows, rows);
+    // What is copied is what the rows show; with no row, nothing is.
+    QStringList spellings;
+    for (const QString &row : rows)
+        spellings << row.section(" → ", -1).remove(" (nome proprio)").split(", ");
+    QCOMPARE(copied, rows.isEmpty() ? QString("prima") : spellings.join('\n'));
+    if (rows.isEmpty())
+        QVERIFY(seen->buttons.contains("&Copia (disabled)"));
+}
+
+// The selector and the schema have access keys and names, and a place in
+// the order of Tab.
+void DictionaryDialogTest::reachesTheNewControlsByKeys()
+{
+    compute("ROMA", true);
+    QString afterAltD;
+    QString afterAltE;
+    QStringList order;
+    QStringList names;
+    QVERIFY(openDictionaryWords([&](DictionaryDialog &dialog) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        afterAltD = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        afterAltE = QApplication::focusWidget()->objectName();
+        part<QComboBox>(dialog, "listChoice")->setFocus();
+        for (int i = 0; i < 4; ++i) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (const char *name : {"listChoice", "schemaField"})
+            names << part<QWidget>(dialog, name)->accessibleName();
+        dialog.reject();
+    }));
+    QCOMPARE(afterAltD, QString("listChoice"));
+    QCOMPARE(afterAltE, QString("schemaField"));
+    QCOMPARE(order, QStringList({"listChoice", "qt_tabwidget_tabbar", "schemaField", "dictionaryWords"}));
+    QCOMPARE(names, QStringList({"Dizionario", "Schema"}));
 }
 
 QTEST_MAIN(DictionaryDialogTest)

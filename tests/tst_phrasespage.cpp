@@ -27,6 +27,7 @@ private slots:
     void isReachedByKeysAndNamed();
     void stopsWhenAsked();
     void closesDuringASearch();
+    void followsTheChosenList();
     void copiesAndSavesThePhrases();
     void hasNoPageWithoutADictionary();
 
@@ -152,7 +153,7 @@ void PhrasesPageTest::isReachedByKeysAndNamed()
         QTRY_VERIFY(!page.isSearching());
         auto *list = part<QListWidget>(page, "phrases");
         list->setFocus();
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             order << focusName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -166,9 +167,10 @@ void PhrasesPageTest::isReachedByKeysAndNamed()
         if (QApplication::activeModalWidget() == &dialog)
             dialog.reject();
     }));
-    // Ferma is left out when no search runs.
-    QCOMPARE(order, QStringList({"phrases", "copyPhrasesButton", "savePhrasesButton", "closeButton", "tabs",
-                                 "mostWords", "shortestWord"}));
+    // Ferma is left out when no search runs; the dialog's list of lists
+    // comes before the pages.
+    QCOMPARE(order, QStringList({"phrases", "copyPhrasesButton", "savePhrasesButton", "closeButton", "listChoice",
+                                 "tabs", "mostWords", "shortestWord"}));
     QCOMPARE(names, QStringList({"Parole per frase, al massimo", "Lettere per parola, al minimo", "Frasi del dizionario"}));
     QCOMPARE(afterAltM, QString("mostWords"));
     QCOMPARE(afterAltN, QString("shortestWord"));
@@ -226,6 +228,47 @@ void PhrasesPageTest::closesDuringASearch()
     QVERIFY(searching);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(ui->listed().size(), 24);
+}
+
+// Another list chosen while a search reads the one before: the search ends
+// first, and the page searches the new list.
+void PhrasesPageTest::followsTheChosenList()
+{
+    compute("ROMA", true);
+    const QString path = m_folder.filePath("beta.txt");
+    {
+        QFile list(path);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("dog\ngod\n");
+    }
+    QSemaphore held;
+    QSemaphore go;
+    QStringList rowsBefore;
+    bool chosen = false;
+    QString countLine;
+    QStringList rows;
+    QVERIFY(openPhrases([&](DictionaryDialog &dialog, PhrasesPage &page) {
+        QTRY_VERIFY(!page.isSearching());
+        rowsBefore = rowsOf(page);
+        page.setAfterEachPhrase([&] {
+            held.release();
+            go.acquire();
+        });
+        part<QSpinBox>(page, "mostWords")->setValue(2);
+        held.acquire();
+        // Free to go on: the choice waits for the search to end.
+        go.release(1000);
+        dialog.setFileChooser([&](QWidget *) { return path; });
+        chosen = chooseIn(dialog, "Altro file…");
+        QTRY_VERIFY(!page.isSearching());
+        countLine = part<QLabel>(page, "phrasesCountLine")->text();
+        rows = rowsOf(page);
+        dialog.reject();
+    }));
+    QCOMPARE(rowsBefore.size(), 6);
+    QVERIFY(chosen);
+    QCOMPARE(countLine, QString("0 frasi, beta.txt, 2 voci"));
+    QCOMPARE(rows, QStringList{});
 }
 
 static QByteArray contentOf(const QString &path)

@@ -55,11 +55,15 @@ qsizetype timesListed(const std::vector<Dictionary::Word> &words, const WordReco
     return times;
 }
 
-QString dictionaryCountLine(qsizetype words, qsizetype times, qsizetype listed, const QString &description)
+QString dictionaryCountLine(qsizetype words, qsizetype times, qsizetype listed, const QString &description,
+                            const QString &schema)
 {
     const QLocale italian(QLocale::Italian);
     QString found = italian.toString(qlonglong(words)) + (words == 1 ? QStringLiteral(" parola") : QStringLiteral(" parole"));
     if (times > words)
         found += QStringLiteral(" (%1 volte)").arg(italian.toString(qlonglong(times)));
-    return QStringLiteral("%1 su %2 (%3)").arg(found, italian.toString(qlonglong(listed)), description);
+    const QString among = italian.toString(qlonglong(listed));
+    if (!schema.isEmpty())
+        return QStringLiteral("%1 su %2 con lo schema %3 (%4)").arg(found, among, schema, description);
+    return QStringLiteral("%1 su %2 (%3)").arg(found, among, description);
 }

@@ -27,5 +27,7 @@ QByteArray dictionarySpellingLines(const std::vector<Dictionary::Word> &words, c
 qsizetype timesListed(const std::vector<Dictionary::Word> &words, const WordRecords &listed);
 
 // "5 parole su 24 (dizionario italiano, 116.758 voci)"; with repeats in the
-// list, how many of its rows they are: "1 parola (2 volte) su 120 (…)".
-QString dictionaryCountLine(qsizetype words, qsizetype times, qsizetype listed, const QString &description);
+// list, how many of its rows they are: "1 parola (2 volte) su 120 (…)";
+// with a pattern, "1 parola su 24 con lo schema ?A?? (…)".
+QString dictionaryCountLine(qsizetype words, qsizetype times, qsizetype listed, const QString &description,
+                            const QString &schema = QString());

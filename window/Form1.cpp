@@ -249,17 +249,8 @@ void Form1::setDictionaryOpener(WindowDictionary::Opener opener)
 
 void Form1::showDictionaryWords()
 {
-    DictionaryDialog dialog(m_saver, this);
-    if (const DictionaryFile *file = m_dictionary.file()) {
-        std::u16string text;
-        for (const std::u16string &character : m_run.strWord)
-            text += character;
-        dialog.showWords(file->dictionary().wordsAmong({m_run.strWord, 0, true}), m_words.words(),
-                         file->description(), QString::fromStdU16String(text));
-        dialog.showPhrases(file, QString::fromStdU16String(text));
-    } else {
-        dialog.showMissingDictionary(m_dictionary.failure());
-    }
+    DictionaryDialog dialog(m_saver, &m_dictionary, this);
+    dialog.showWordsOf(m_run.strWord, m_words.words());
     dialog.exec();
 }
 

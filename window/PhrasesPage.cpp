@@ -133,8 +133,20 @@ QWidget *PhrasesPage::lastInTabOrder() const
 
 void PhrasesPage::showPhrasesOf(const DictionaryFile *file, const QString &text)
 {
+    if (m_thread) {
+        m_stopping = true;
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+        m_takeFound.stop();
+        // Its end, still on the way, is no one's now.
+        ++m_generation;
+    }
     m_file = file;
     m_text = text;
+    m_started = false;
+    if (m_file && isVisible())
+        start();
 }
 
 void PhrasesPage::showEvent(QShowEvent *event)

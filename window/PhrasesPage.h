@@ -31,8 +31,9 @@ public:
     PhrasesPage(TextSaver *saver, QWidget *parent);
     ~PhrasesPage() override;
 
-    // The list to look in, which must outlive the page, and the word; the
-    // search starts when the page is first shown.
+    // The list to look in, which must outlive the page or the next call,
+    // and the word; the search starts when the page is shown, at once if it
+    // is. A search in the list before ends first; none, for no list.
     void showPhrasesOf(const DictionaryFile *file, const QString &text);
     bool isSearching() const { return m_thread != nullptr; }
     // Called in the search's thread after each phrase: tests hold the

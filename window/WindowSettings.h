@@ -10,6 +10,8 @@
 namespace WindowSettings {
 
 inline const QString LastSaveFolder = QStringLiteral("salvataggi/cartella");
+// The word list of the dictionary's window (WordListChoice::setting()).
+inline const QString ChosenWordList = QStringLiteral("dizionario/elenco");
 
 // Empty where nothing was remembered.
 QString remembered(const QString &key);

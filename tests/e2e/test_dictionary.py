@@ -52,7 +52,10 @@ class DictionaryTest(ProgramTest):
     def test_reads_the_words_and_closes_with_escape(self):
         dialog = self.open_from_the_menu()
         labels = [label.get_name() for label in self.descendants(dialog, "label")]
-        self.assertEqual(labels, ["5 parole su 24 (dizionario italiano, 116.758 voci)"])
+        self.assertEqual(labels, ["Dizionario:", "5 parole su 24 (dizionario italiano, 116.758 voci)", "Schema:"])
+        # The selector is heard by the list it shows, after its label.
+        self.assertEqual([box.get_name() for box in self.descendants(dialog, "combo box")], ["italiano (Italian)"])
+        self.assertEqual([text.get_name() for text in self.descendants(dialog, "text")], ["Schema"])
         lists = self.descendants(dialog, "list")
         self.assertEqual([words.get_name() for words in lists], [TITLE])
         rows = [lists[0].get_child_at_index(i).get_name() for i in range(lists[0].get_child_count())]
@@ -67,6 +70,24 @@ class DictionaryTest(ProgramTest):
         wait_until("the dialog closed", lambda: self.dialog() is None)
         wait_for("focus back on the list", self.program.focused, ("list", "Permutazioni"))
         self.assertEqual(self.program.items([0])[0], 24)
+
+    def test_narrows_the_rows_by_a_schema(self):
+        dialog = self.open_from_the_menu()
+        self.program.wait_active(TITLE)
+        self.desktop.key("alt+e")
+        self.desktop.type("?A??")
+
+        def rows():
+            lists = [found for found in self.descendants(dialog, "list") if found.get_name() == TITLE]
+            found = lists[0] if lists else None
+            return [found.get_child_at_index(i).get_name() for i in range(found.get_child_count())] if found else None
+
+        wait_for("the rows that fit ?A??", rows, ["RAMO → ramo"])
+        labels = [label.get_name() for label in self.descendants(dialog, "label")]
+        self.assertIn("1 parola su 24 con lo schema ?A?? (dizionario italiano, 116.758 voci)", labels)
+
+        self.desktop.key("Escape")
+        wait_until("the dialog closed", lambda: self.dialog() is None)
 
     def test_reads_the_phrases_row_by_row(self):
         dialog = self.open_from_the_menu()
