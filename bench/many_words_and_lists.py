@@ -119,6 +119,15 @@ def smoke(vorteno, an, entries):
           f"--schema keeps {len(fitting)} of {word}; every list found by its name")
 
 
+def list_size(name):
+    """The list's size and lines, as "4.0 MB, 346,205 lines"."""
+    path = os.path.join(os.path.dirname(ITALIAN), name)
+    with open(path, "rb") as list_file:
+        data = list_file.read()
+    lines = data.count(b"\n")
+    return f"{len(data) / 1e6:.1f} MB, {lines:,} lines"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", nargs="?", default=os.path.join(benchdoc.ROOT, "build/release/program/vorteno"))
@@ -163,6 +172,7 @@ def main():
     word = ONE_WORD["italian"]
     one_word = {"-p": [vorteno, "-p", word], "--schema": [vorteno, "-p", "--schema", PATTERN, word]}
     one_word.update({name: [vorteno, "-p", "--lingua", name, list_word] for name, list_word in ONE_WORD.items()})
+    one_word["start"] = [vorteno, "--version"]
     timed = medians(one_word, arguments.runs)
     schema_ratio = timed["--schema"] / timed["-p"]
     list_ratios = {name: timed[name] / timed["italian"] for name in ("american-english", "french")}
@@ -204,7 +214,9 @@ def main():
             f"The {SAMPLE_SIZE:,} words and the {AN_SAMPLE} words `an` is timed on are spread evenly through the "
             "entries of at most 8 letters; `an -l1 -d LIST word` once a word is estimated as the mean of those "
             f"{AN_SAMPLE} runs times the number of words.",
-            "Lists: " + ", ".join(f"{name} ({entry_counts.get(name, '?')} entries)" for name in ONE_WORD)
+            f"`vorteno --version` alone, the cost of starting the process: {timed['start'] * 1e3:.1f} ms; the rest "
+            "of a one-word time is mostly opening the list, which grows with its size.",
+            "Lists: " + ", ".join(f"{name} ({entry_counts.get(name, '?')} entries, {list_size(name)})" for name in ONE_WORD)
             + "; " + ", ".join(f"{package} {benchdoc.package_version(package)}" for package in LISTS)
             + f", an {benchdoc.package_version('an')}.",
         ]
