@@ -100,7 +100,7 @@ struct Options
         parser.addPositionalArgument(QStringLiteral("PAROLA"), QStringLiteral(
             "Fino a otto caratteri, contati come nella finestra; anche --elenco=PAROLA. Più parole, "
             "o - per leggerne una per riga dall'input standard: ogni riga scritta comincia con la sua "
-            "parola e una tabulazione (ROMA\tRoma). Una parola non valida è detta con il suo numero "
+            "parola e una tabulazione. Una parola non valida è detta con il suo numero "
             "sull'errore standard, le altre hanno risposta, e lo stato d'uscita è 2."));
         parser.addPositionalArgument(QStringLiteral("FRASE"), QStringLiteral(
             "Con --frasi: fino a 24 lettere; più argomenti sono una frase sola; - legge una frase per riga "
