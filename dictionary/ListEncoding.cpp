@@ -27,23 +27,24 @@ QByteArray fromUtf16(QByteArrayView bytes, bool bigEndian)
         const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
         return char16_t(bigEndian ? first << 8 | second : second << 8 | first);
     };
-    QByteArray utf8;
-    utf8.reserve(units + units / 2);
+    // Three bytes a unit at most (a pair of units is four), written in place.
+    QByteArray utf8(units * 3 + 1, Qt::Uninitialized);
+    char *const out = utf8.data();
+    qsizetype length = 0;
     for (qsizetype i = 1; i < units;) { // the mark is left out
         UChar32 c = unit(i++);
         if (U16_IS_LEAD(c) && i < units && U16_IS_TRAIL(unit(i))) {
             c = U16_GET_SUPPLEMENTARY(c, unit(i++));
         } else if (U16_IS_SURROGATE(c)) {
-            utf8 += NotText;
+            out[length++] = NotText;
             continue;
         }
-        char encoded[U8_MAX_LENGTH];
-        qsizetype length = 0;
-        U8_APPEND_UNSAFE(encoded, length, c);
-        utf8.append(encoded, length);
+        U8_APPEND_UNSAFE(out, length, c);
     }
     if (bytes.size() % 2 != 0)
-        utf8 += NotText;
+        out[length++] = NotText;
+    utf8.truncate(length);
+    utf8.squeeze();
     return utf8;
 }
 
