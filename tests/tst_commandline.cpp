@@ -821,6 +821,12 @@ void CommandLineTest::behavesAsTheStandardToolsDo_data()
                                                  << QString();
     QTest::newRow("a closed input, words to read") << R"("$0" --elenco - <&-)" << 2 << QByteArray()
         << "vorteno: impossibile leggere l'input standard: descrittore di file non valido\n";
+    // A bad word is told, and the failed write still says the status.
+    QTest::newRow("a bad word, then a full disk")
+        << R"(words=$(mktemp); trap 'rm -f "$words"' EXIT; printf 'ROMA\n\nAB\n' >"$words"
+              "$0" --elenco - <"$words" >/dev/full)" << 1 << QByteArray()
+        << "vorteno: riga 2: Non hai inserito nessun carattere\n"
+           "vorteno: impossibile scrivere: spazio esaurito sul dispositivo\n";
     QTest::newRow("an input that is a folder") << R"("$0" --elenco - </)" << 2 << QByteArray()
                                                << "vorteno: impossibile leggere l'input standard: è una cartella\n";
     // Each answer is out before the next word is waited for: a program
