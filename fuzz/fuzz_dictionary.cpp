@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dictionary on any bytes as its list, and any word (blanks included)
-// with any minimum length: what wordsAmong promises of every answer.
+// with any minimum length: what wordsAmong promises of every answer. The
+// same bytes read as a file of them is: UTF-16 turned into UTF-8 line for
+// line, UTF-8 as it is.
 //
 // The input: one byte of options (the low four bits the shortest length,
 // 0 to 15, bit 4 the blanks), the word up to the first NUL, the list after.
 #include "CharacterFolding.h"
 #include "Dictionary.h"
+#include "ListEncoding.h"
 #include "Require.h"
 #include "UserCharacters.h"
 
@@ -18,12 +21,41 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// What the reading step makes of the list's bytes: UTF-8 unchanged; UTF-16
+// the same text, a code unit that is no text a line left out, never a line
+// more or less.
+void checkEncoding(std::string_view list)
+{
+    const QByteArray bytes(list.data(), qsizetype(list.size()));
+    const ListEncoding::Encoding encoding = ListEncoding::of(bytes);
+    const std::optional<QByteArray> text = ListEncoding::toUtf8(bytes, encoding);
+    if (encoding == ListEncoding::Encoding::Utf8) {
+        require(text && *text == bytes, "a UTF-8 list changed by its reading");
+        return;
+    }
+    if (encoding != ListEncoding::Encoding::Utf16LittleEndian && encoding != ListEncoding::Encoding::Utf16BigEndian)
+        return;
+    require(bool(text), "a UTF-16 list not read");
+    const bool big = encoding == ListEncoding::Encoding::Utf16BigEndian;
+    // A second mark is text, as the reading keeps it.
+    QStringDecoder decoder(big ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString decoded = decoder(QByteArrayView(bytes).sliced(2));
+    // Qt's decoder keeps a lone surrogate; the reading makes it a line left out.
+    if (!decoder.hasError() && decoded.isValidUtf16() && bytes.size() % 2 == 0)
+        require(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)(*text)
+                    == decoded,
+                "a UTF-16 list read as another text");
+    require(text->count('\n') == decoded.count(QLatin1Char('\n')), "a UTF-16 list read with other lines");
+}
 
 // The list's entries as its lines spell them, read apart from the
 // dictionary: every spelling it gives must be one of them.
@@ -89,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::u16string> word
         = userCharacters(QString::fromUtf8(wordBytes.data(), qsizetype(wordBytes.size())));
     Dictionary::Query query{word, std::size_t(options & 0x0F), (options & 0x10) != 0};
+    checkEncoding(list);
     const Dictionary dictionary(list);
     const std::vector<Dictionary::Word> words = dictionary.wordsAmong(query);
     if (word.empty() || word.size() > Dictionary::LongestWord) {
