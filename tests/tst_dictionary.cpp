@@ -40,6 +40,8 @@ private slots:
     void agreesWithEveryArrangementChecked();
     void readsInPiecesWhatItReadsWhole_data();
     void readsInPiecesWhatItReadsWhole();
+    void readsInPiecesAListThatChanges_data();
+    void readsInPiecesAListThatChanges();
     void failsOnAListItCannotRead_data();
     void failsOnAListItCannotRead();
     void keepsWhatItReadWhenTheListChanges_data();
@@ -426,6 +428,63 @@ void DictionaryTest::readsInPiecesWhatItReadsWhole()
     QCOMPARE(*read.text, std::string(whole->text()));
     if (again == 0)
         QVERIFY(read.pieces >= list.size() / (64 * 1024));
+}
+
+void DictionaryTest::readsInPiecesAListThatChanges_data()
+{
+    QTest::addColumn<QByteArray>("after"); // what the list holds once its first piece is read
+    QTest::addColumn<bool>("grows");
+
+    QTest::newRow("emptied") << QByteArray() << false;
+    QTest::newRow("cut in the middle of a line") << QByteArray("ro") << false;
+    QTest::newRow("grown by a line") << QByteArray("mora\n") << true;
+}
+
+// Read in pieces, a list changed while it is read gives what was there
+// when each piece was read, as a list read whole gives what was there when
+// it was read: nothing breaks, nothing waits.
+void DictionaryTest::readsInPiecesAListThatChanges()
+{
+    QFETCH(QByteArray, after);
+    QFETCH(bool, grows);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lista.txt");
+    QByteArray before;
+    for (int i = 0; before.size() < 300000; ++i)
+        before += "parola" + QByteArray::number(i) + '\n';
+    QFile list(path);
+    QVERIFY(list.open(QIODevice::WriteOnly) && list.write(before) == before.size());
+    list.close();
+
+    std::string text;
+    bool changed = false;
+    QString failure;
+    QVERIFY2(DictionaryFile::readInPieces(path, &failure,
+                                          {[&](std::string_view lines) {
+                                               text += lines;
+                                               if (changed)
+                                                   return;
+                                               changed = true;
+                                               QFile file(path);
+                                               if (grows) {
+                                                   QVERIFY(file.open(QIODevice::Append) && file.write(after) == after.size());
+                                               } else {
+                                                   QVERIFY(file.open(QIODevice::ReadWrite) && file.resize(after.size()));
+                                                   QVERIFY(file.write(after) == after.size());
+                                               }
+                                           },
+                                           [&] { text.clear(); }}),
+             qPrintable(failure));
+    QVERIFY(changed);
+    // The first piece as it was read, and then what the list holds past it.
+    const QByteArray read = QByteArray::fromStdString(text);
+    if (grows) {
+        QCOMPARE(read, before + after);
+    } else {
+        QVERIFY(read.size() >= 32 * 1024 && read.size() < before.size());
+        QVERIFY(before.startsWith(read));
+    }
 }
 
 void DictionaryTest::failsOnAListItCannotRead_data()
