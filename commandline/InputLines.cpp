@@ -7,6 +7,9 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
+
+#include <string>
 #else
 #include <unistd.h>
 #endif
@@ -15,9 +18,43 @@ namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
 
+#ifdef Q_OS_WIN
+// A console's keys read as bytes come in its code page, which no setting of
+// ours makes UTF-8: they are read as text, a line at a time, and handed on
+// in UTF-8. Ctrl+Z ends the input, as it does for the console's own programs.
+qsizetype readConsole(HANDLE console, char *into, qsizetype size)
+{
+    static bool ended = false;
+    if (ended)
+        return 0;
+    // A UTF-16 unit takes at most three bytes in UTF-8.
+    std::wstring units(static_cast<std::size_t>(size / 3), L'\0');
+    DWORD got = 0;
+    if (!ReadConsoleW(console, units.data(), static_cast<DWORD>(units.size()), &got, nullptr)) {
+        errno = EIO;
+        return -1;
+    }
+    units.resize(got);
+    if (const std::size_t stop = units.find(L'\x1a'); stop != std::wstring::npos) {
+        ended = true;
+        units.resize(stop);
+    }
+    if (units.empty())
+        return 0;
+    return WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), into, static_cast<int>(size),
+                               nullptr, nullptr);
+}
+#endif
+
 // What one read returns: on a pipe or a terminal, what is there now.
 qsizetype readSome(char *into, qsizetype size)
 {
+#ifdef Q_OS_WIN
+    const auto input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    DWORD mode = 0;
+    if (input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode))
+        return readConsole(input, into, size);
+#endif
     for (;;) {
 #ifdef Q_OS_WIN
         const int got = ::_read(0, into, static_cast<unsigned>(size));

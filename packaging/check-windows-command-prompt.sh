@@ -11,7 +11,8 @@
 # console: the console's screen (read by console_screen.exe, inside it)
 # must show `vorteno --parole CITTA`'s "città", the "perché" of `vorteno -p
 # perché`, also from a copy of vorteno.com without its manifest (so without
-# its UTF-8 code page), and the "è" of a refusal on the error output; the
+# its UTF-8 code page), the "è" of a refusal on the error output, and the
+# answer to "perché" typed to `vorteno -p -` itself; the
 # same words redirected to a file are UTF-8.
 #   check-windows-command-prompt.sh --zip <zip> --version <1.00>
 #       --wine-run <wine-run.sh> --console-screen <console_screen.exe> --work <scratch>
@@ -124,12 +125,19 @@ windows_screen_program=$(run winepath -w "$console_screen" | tr -d '\r')
 screen=$work/screen.txt
 rm -f "$screen"
 accented=("vorteno --parole CITTA" "vorteno -p perché" "$windows_bare\\vorteno -p perché" "vorteno --frasi 1")
-printf '%s\n' "cd /d $windows_folder" "${accented[@]}" "$windows_screen_program $windows_work\\screen.txt" exit >"$work/accented.txt"
+# Last, a word typed to the program itself, which reads it from the
+# console: its answer on the terminal, which shows what the console's
+# screen holds, ends the typing (Wine's console in a terminal passes no
+# Ctrl+Z to end the input).
+from_input="vorteno -p -"
+printf '%s\n' "cd /d $windows_folder" "${accented[@]}" "$windows_screen_program $windows_work\\screen.txt" \
+    "$from_input" "> perché" >"$work/accented.txt"
 (cd "$work" && LOCPATH=$work/locale LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8 WINEPREFIX=$prefix WINEDEBUG=-all \
     WINEDLLOVERRIDES=winemenubuilder.exe,winedbg.exe=d \
     /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/windows-console-typist.py" \
-        --lines "$work/accented.txt" --transcript "$work/accented.out" --seconds 300 -- wine cmd) ||
-    fail "cmd in a terminal ended with status $?"
+        --lines "$work/accented.txt" --transcript "$work/accented.out" --seconds 300 --until 'perché +perché' \
+        -- wine cmd) ||
+    fail "cmd in a terminal ended with status $? (perché typed to \"$from_input\" showed no answer \"perché<tab>perché\")"
 # shown_after <command>: the screen's lines between the command's prompt and the next.
 shown_after() {
     # Through the environment: awk -v would read the backslashes as escapes.
@@ -159,4 +167,4 @@ if [ "$failures" -ne 0 ]; then
     exit 1
 fi
 echo "vorteno at the Command Prompt, typed and from a batch: 24 words before the prompt, the pipe, status 2;"
-echo "on the console's screen: città, perché (with and without the manifest) and the refusal's è; UTF-8 in a file"
+echo "on the console's screen: città, perché (with and without the manifest), the refusal's è and perché typed to vorteno -p -; UTF-8 in a file"

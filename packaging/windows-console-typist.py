@@ -5,10 +5,16 @@ Prompt does: the program runs in a terminal of its own (a pseudo-terminal,
 1,024 columns by 50 rows, which Wine makes its console: wide enough that
 no line of a long build path wraps), and each line is
 typed, UTF-8 as the terminal's locale says, once the program shows its
-next prompt (a drive, a folder and ">") and the console reads the keys. What the terminal received is
-kept in the transcript; the exit status is the program's.
+next prompt (a drive, a folder and ">") and the console reads the keys. A
+line that starts with "> " is the running program's input instead (the
+rest of it), typed once the console has shown the line typed before it,
+that is once that line was read. With --until, the typing ends once the
+terminal shows text that matches it (a regular expression), and the
+program is ended there. What the
+terminal received is kept in the transcript; the exit status is the
+program's.
 
-    windows-console-typist.py --lines FILE --transcript FILE --seconds N -- wine cmd
+    windows-console-typist.py --lines FILE --transcript FILE --seconds N [--until REGEX] -- wine cmd
 """
 import argparse
 import fcntl
@@ -31,6 +37,7 @@ def main():
     parser.add_argument("--lines", required=True)
     parser.add_argument("--transcript", required=True)
     parser.add_argument("--seconds", type=float, required=True)
+    parser.add_argument("--until")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
     with open(options.lines, "rb") as lines_file:
@@ -86,13 +93,30 @@ def main():
             return False
 
     status = 0
-    for typed, line in enumerate(lines, start=1):
-        if not read_until(lambda: prompts() >= typed and console_reads()):
-            print(f"no prompt for line {typed} ({line.decode(errors='replace')})", file=sys.stderr)
+    at_prompts = 0
+    typed_at, typed = 0, b""
+    for line in lines:
+        if line.startswith(b"> "):
+            if not read_until(lambda: typed in CONTROL.sub(b"", bytes(received[typed_at:]))):
+                print(f"the console never showed \"{typed.decode(errors='replace')}\" as read", file=sys.stderr)
+                status = 124
+                break
+            typed_at, typed = len(received), line[2:]
+            os.write(terminal, typed + b"\r")
+            continue
+        at_prompts += 1
+        if not read_until(lambda: prompts() >= at_prompts and console_reads()):
+            print(f"no prompt for line {at_prompts} ({line.decode(errors='replace')})", file=sys.stderr)
             status = 124
             break
+        typed_at, typed = len(received), line
         os.write(terminal, line + b"\r")
-    if status == 0 and not read_until(lambda: False) and ended is None:
+    if status == 0 and options.until:
+        until = re.compile(options.until.encode())
+        if not read_until(lambda: until.search(CONTROL.sub(b"", bytes(received[typed_at:])))):
+            print(f"the terminal never showed {options.until}", file=sys.stderr)
+            status = 124
+    elif status == 0 and not read_until(lambda: False) and ended is None:
         print(f"the program was still running after {options.seconds:g} s", file=sys.stderr)
         status = 124
     if ended is None:
