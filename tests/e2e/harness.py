@@ -31,9 +31,11 @@ from gi.repository import Atspi  # noqa: E402
 Atspi.set_timeout(3000, 15000)
 
 WINDOW_TITLE = "Vorteno"
-START_TIMEOUT = 15.0
-EXIT_TIMEOUT = 5.0
-UI_TIMEOUT = 5.0
+# Deadlines for what never comes, never a measure: with every core busy, a
+# key typed or a window shown takes ten times as long as on a quiet machine.
+START_TIMEOUT = 60.0
+EXIT_TIMEOUT = 30.0
+UI_TIMEOUT = 30.0
 
 # Set by main() from the command line.
 PROGRAM = None
@@ -86,16 +88,16 @@ class Desktop(xdesktop.Desktop):
         super()._start_bus()
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
 
-    def tool(self, *args, check=True):
+    def tool(self, *args, check=True, timeout=UI_TIMEOUT):
         """Runs an X client such as xdotool or wmctrl on this display."""
-        return subprocess.run(args, env=self.env, check=check, timeout=UI_TIMEOUT,
+        return subprocess.run(args, env=self.env, check=check, timeout=timeout,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def key(self, *keys):
         self.tool("xdotool", "key", "--delay", "30", *keys)
 
     def type(self, text):
-        self.tool("xdotool", "type", "--delay", "30", text)
+        self.tool("xdotool", "type", "--delay", "30", text, timeout=UI_TIMEOUT + 0.03 * len(text))
 
 
 class Program:
@@ -363,7 +365,7 @@ class ProgramTest(unittest.TestCase):
     def run_and_wait(self, found):
         """Alt+C, then waits for the found count the run ends with."""
         self.desktop.key("alt+c")
-        wait_for("found count at the end of the run", self.program.found_label, found, timeout=20)
+        wait_for("found count at the end of the run", self.program.found_label, found, timeout=2 * UI_TIMEOUT)
 
 
 def main():

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Closing the window ends the program with status 0, whenever it happens."""
 
-from harness import Atspi, ProgramTest, main, wait_for
+from harness import UI_TIMEOUT, Atspi, ProgramTest, main, wait_for
 
 
 class CloseTest(ProgramTest):
@@ -39,7 +39,7 @@ class CloseTest(ProgramTest):
             except AssertionError:
                 # On a loaded machine a whole run may slip by between two
                 # polls: let it end and start another.
-                wait_for("Calcola enabled after a run", enabled, True, timeout=20)
+                wait_for("Calcola enabled after a run", enabled, True, timeout=2 * UI_TIMEOUT)
         self.fail(f"no bus reply from the middle of a run in {attempts} runs")
 
     def test_close_during_an_eight_character_run(self):
@@ -58,7 +58,7 @@ class CloseTest(ProgramTest):
         # Running freely again (a share of a slice, on a busy machine, may be
         # no time at all), it reads the request at the next of the run's
         # time slices, long before the run would end.
-        wait_for("window shown after the close request", self.program.window_shown, False, timeout=20)
+        wait_for("window shown after the close request", self.program.window_shown, False, timeout=2 * UI_TIMEOUT)
         self.assert_exits_cleanly()
 
 

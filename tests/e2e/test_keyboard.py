@@ -20,7 +20,7 @@ class KeyboardTest(ProgramTest):
         for step in range(1, len(order) + 1):
             self.desktop.key(key)
             with contextlib.suppress(AssertionError):
-                wait_for("focus", self.program.focused, order[step % len(order)], timeout=2)
+                wait_for("focus", self.program.focused, order[step % len(order)])
             seen.append(self.program.focused())
         return seen
 
