@@ -51,7 +51,6 @@ IDLE_BEFORE_CLICK = 0.5
 # labels are drawn in more than one frame.
 QUIET = 0.25
 ANSWER_TIMEOUT = 5.0
-MOST_LATE_STARTS = 10
 WORD = "ABCDEFGH"
 
 WINDOW_ROWS = [
@@ -102,28 +101,22 @@ class Session:
         self.calcola = form_rect("Command1")
         # The text box's cursor blinks: its pixels are no answer to a click.
         self.text_box = form_rect("txtString")
-        self.late_starts = 0
+        self.late_watches = 0
 
     def show(self, command):
         """Spawns command; returns it, its window and the times from the spawn
         to the window's map and to all of it painted."""
-        for _ in range(MOST_LATE_STARTS):
-            self.watcher.forget()
-            started = time.perf_counter()
-            process = subprocess.Popen(command, env=self.desktop.env, stdout=subprocess.DEVNULL,
-                                       start_new_session=True)
-            shown = self.watcher.wait_painted(START_TIMEOUT, lambda: process.poll() is None)
-            if shown is None:
-                desktop.stop(process)
-                raise Failure(f"{os.path.basename(command[0])}: no window painted within {START_TIMEOUT:g} s"
-                              f" (status {process.returncode})")
-            if not shown.watched_late:
-                return process, shown, shown.mapped - started, shown.painted() - started
-            # A busy machine kept the watcher from its events: start again.
-            self.late_starts += 1
-            self.close(process, shown)
-        raise Failure(f"{os.path.basename(command[0])}: the window was shown before it could be watched, "
-                      f"{MOST_LATE_STARTS} times in a row")
+        self.watcher.forget()
+        started = time.perf_counter()
+        process = subprocess.Popen(command, env=self.desktop.env, stdout=subprocess.DEVNULL,
+                                   start_new_session=True)
+        shown = self.watcher.wait_painted(START_TIMEOUT, lambda: process.poll() is None)
+        if shown is None:
+            desktop.stop(process)
+            raise Failure(f"{os.path.basename(command[0])}: no window painted within {START_TIMEOUT:g} s"
+                          f" (status {process.returncode})")
+        self.late_watches += shown.watched_late
+        return process, shown, shown.mapped - started, self.watcher.painted(shown) - started
 
     def close(self, process, shown):
         desktop.stop(process)
@@ -336,9 +329,9 @@ def main():
 
     body = report(windows, mapped, clicks, processes)
     print(body)
-    late = ("No start had to be made again for a late watcher." if not session.late_starts else
-            f"{session.late_starts} start{'s were' if session.late_starts > 1 else ' was'} made again: the "
-            "window was shown before the watcher had taken in its creation.")
+    late = ("Every window was watched from its creation." if not session.late_watches else
+            f"{session.late_watches} window{'s were' if session.late_watches > 1 else ' was'} shown before the "
+            "watcher had taken in its creation, and timed from the changes to the whole screen.")
     print(late)
     if arguments.record:
         details = [

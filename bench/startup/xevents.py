@@ -25,21 +25,30 @@ class WatchedWindow:
         # The serial of the last request that set up its watching.
         self.watched_from = watched_from
         self.frame = None
+        # Where it stands in its frame; on the screen, once the window
+        # manager has said so.
+        self.offset = (0, 0)
+        self.screen_origin = None
         self.mapped = None
         # Shown before the server had taken in our watching: its first
-        # pixels may have gone unseen, and its times are not to be used.
+        # pixels may have gone unseen by its own record, and only the
+        # screen's tells when it was painted.
         self.watched_late = False
         self.gone = False
         self.width = self.height = None
         # (arrival, x, y, width, height) of every change to its pixels.
         self.damage = []
 
-    def painted(self):
-        """When its pixels since the map first covered all of it, or None."""
-        if self.mapped is None or self.watched_late or self.width is None:
+    def painted(self, screen_changes=None):
+        """When its pixels since the map first covered all of it, or None:
+        from its own record, or from the screen's changes since its map,
+        given in its coordinates (before it, they were another window's)."""
+        if self.mapped is None or self.width is None or (self.watched_late and screen_changes is None):
             return None
+        changes = self.damage if screen_changes is None else [
+            change for change in screen_changes if change[0] >= self.mapped]
         rects = []
-        for arrival, *rect in self.damage:
+        for arrival, *rect in changes:
             rects.append(rect)
             if covers(rects, self.width, self.height):
                 return arrival
@@ -75,9 +84,16 @@ class Watcher:
         self._id_mask = ~mask
         self._desktop_clients = {child.id & ~mask for child in self.root.query_tree().children}
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
+        # The whole screen's changes, drawing into every window included: a
+        # window the program showed before its own record could begin (on a
+        # busy machine the program can map it before this process has even
+        # read of its creation) is still seen painted there.
+        self.root.damage_create(damage.DamageReportRawRectangles)
         self.display.sync()
         self._queue = collections.deque()
         self.windows = {}
+        self._screen_changes = []
+        self._places = {}  # where each top-level (a frame) stands on the screen
         self._active_changed = False
 
     def close(self):
@@ -89,6 +105,7 @@ class Watcher:
         """Takes in whatever has arrived and starts a new record."""
         self.pump(time.perf_counter())
         self.windows = {}
+        self._screen_changes = []
 
     def pump(self, until, stop=lambda: False):
         """Takes in events until the clock reaches until or stop() is true."""
@@ -114,17 +131,27 @@ class Watcher:
         return True
 
     def _take(self, event, arrived):
+        if (event.type == X.CreateNotify and event.parent == self.root
+                or event.type == X.ConfigureNotify and event.event == self.root):
+            self._places[event.window.id] = (event.x, event.y)
+            # A size set before the window manager took the window, which
+            # a late watcher hears of from the root only.
+            if event.window.id in self.windows:
+                self.windows[event.window.id].width, self.windows[event.window.id].height = event.width, event.height
         if event.type == X.CreateNotify:
             if event.parent == self.root and event.window.id & self._id_mask not in self._desktop_clients:
                 event.window.change_attributes(event_mask=X.StructureNotifyMask)
                 event.window.damage_create(damage.DamageReportRawRectangles)
                 self.display.flush()
-                self.windows[event.window.id] = WatchedWindow(event.window, self._last_serial())
+                shown = WatchedWindow(event.window, self._last_serial())
+                shown.width, shown.height = event.width, event.height
+                self.windows[event.window.id] = shown
         elif event.type == X.ReparentNotify:
             # The window manager takes only top-levels that are shown into its frames.
             shown = self.windows.get(event.window.id)
             if shown is not None and event.parent != self.root:
                 shown.frame = event.parent.id
+                shown.offset = (event.x, event.y)
         elif event.type == X.MapNotify and event.event == self.root:
             # The frame's map, which the root always hears of, is when the
             # window can first be seen. The window itself is mapped just
@@ -137,10 +164,19 @@ class Watcher:
             shown = self.windows.get(event.window.id)
             if shown is not None and event.event == event.window:
                 shown.width, shown.height = event.width, event.height
+                # The window manager's own notice gives the place on the
+                # screen; the server's, the place in the frame.
+                if event.send_event:
+                    shown.screen_origin = (event.x, event.y)
+                elif shown.frame is not None:
+                    shown.offset = (event.x, event.y)
         elif event.type == X.DestroyNotify:
             shown = self.windows.get(event.window.id)
             if shown is not None:
                 shown.gone = True
+        elif event.type == self._damage_event and event.drawable == self.root:
+            area = event.area
+            self._screen_changes.append((arrived, area.x, area.y, area.width, area.height))
         elif event.type == self._damage_event:
             shown = self.windows.get(event.drawable.id)
             if shown is not None:
@@ -161,15 +197,29 @@ class Watcher:
         managed = [shown for shown in self.windows.values() if shown.frame is not None and not shown.gone]
         return managed[0] if managed else None
 
+    def painted(self, shown):
+        """When all of the window was painted since its map, or None."""
+        if not shown.watched_late:
+            return shown.painted()
+        if shown.screen_origin is not None:
+            left, top = shown.screen_origin
+        elif shown.frame in self._places:
+            frame_x, frame_y = self._places[shown.frame]
+            left, top = frame_x + shown.offset[0], frame_y + shown.offset[1]
+        else:
+            return None
+        return shown.painted([(arrival, x - left, y - top, width, height)
+                              for arrival, x, y, width, height in self._screen_changes])
+
     def wait_painted(self, timeout, alive):
         """Waits until the program's top-level is mapped and all of it painted."""
         deadline = time.perf_counter() + timeout
         def done():
             shown = self.top_level()
-            return (shown is not None and (shown.painted() is not None or shown.watched_late)) or not alive()
+            return (shown is not None and self.painted(shown) is not None) or not alive()
         self.pump(deadline, done)
         shown = self.top_level()
-        return shown if shown is not None and (shown.painted() is not None or shown.watched_late) else None
+        return shown if shown is not None and self.painted(shown) is not None else None
 
     def wait_gone(self, shown, timeout):
         self.pump(time.perf_counter() + timeout, lambda: shown.gone)
