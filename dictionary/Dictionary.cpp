@@ -81,32 +81,22 @@ void Dictionary::IdPool::reserve(std::size_t count)
 
 // Widened when the first number past the width comes: the reservation
 // costs address space only, where the pages are never written.
-void Dictionary::IdPool::append(const Id *ids, std::size_t count)
+void Dictionary::IdPool::widenFor(Id largest)
 {
-    const Id largest = count == 0 ? 0 : *std::max_element(ids, ids + count);
     if (m_width == 1 && largest > 0xFF) {
-        m_middle.reserve(std::max(m_reserved, m_narrow.size() + count));
+        m_middle.reserve(std::max(m_reserved, m_narrow.size()));
         m_middle.assign(m_narrow.begin(), m_narrow.end());
         std::vector<std::uint8_t>().swap(m_narrow);
         m_width = 2;
+        m_fits = 0xFFFF;
     }
     if (m_width == 2 && largest > 0xFFFF) {
-        m_wide.reserve(std::max(m_reserved, m_middle.size() + count));
+        m_wide.reserve(std::max(m_reserved, m_middle.size()));
         m_wide.assign(m_middle.begin(), m_middle.end());
         std::vector<std::uint16_t>().swap(m_middle);
         m_width = 4;
+        m_fits = ~Id{0};
     }
-    if (m_width == 1)
-        m_narrow.insert(m_narrow.end(), ids, ids + count);
-    else if (m_width == 2)
-        m_middle.insert(m_middle.end(), ids, ids + count);
-    else
-        m_wide.insert(m_wide.end(), ids, ids + count);
-}
-
-std::size_t Dictionary::IdPool::size() const
-{
-    return m_width == 1 ? m_narrow.size() : m_width == 2 ? m_middle.size() : m_wide.size();
 }
 
 Dictionary::Dictionary(std::string_view text)
@@ -185,6 +175,7 @@ void Dictionary::addLine(std::string_view line)
     // line with one that joins its neighbours goes through ICU's rules.
     std::array<Id, LongestLine> ids;
     std::size_t count = 0;
+    Id largest = 0;
     bool joined = false;
     for (std::size_t i = 0; i < line.size();) {
         UChar32 c = 0;
@@ -198,20 +189,25 @@ void Dictionary::addLine(std::string_view line)
             notText(m_skipped.withControlCharacters);
             return;
         }
-        if (id == Complex)
+        if (id == Complex) {
             joined = true;
-        else
+        } else {
             ids[count++] = id;
+            largest = std::max(largest, id);
+        }
     }
     if (joined) {
         count = 0;
-        for (const std::u16string &character : userCharacters(QString::fromUtf8(bytes)))
-            ids[count++] = characterOf(character);
+        largest = 0;
+        for (const std::u16string &character : userCharacters(QString::fromUtf8(bytes))) {
+            ids[count] = characterOf(character);
+            largest = std::max(largest, ids[count++]);
+        }
     }
     ++m_entryCount;
     if (count > LongestWord)
         return;
-    m_ids.append(ids.data(), count);
+    m_ids.append(ids.data(), count, largest);
     m_starts.push_back(static_cast<std::uint32_t>(m_ids.size()));
 }
 

@@ -103,15 +103,32 @@ private:
     {
     public:
         void reserve(std::size_t count);
-        void append(const Id *ids, std::size_t count);
-        std::size_t size() const;
+        // Called for every short entry of the list, so kept small: the
+        // caller knows the largest number already.
+        void append(const Id *ids, std::size_t count, Id largest)
+        {
+            if (largest > m_fits)
+                widenFor(largest);
+            if (m_width == 1)
+                m_narrow.insert(m_narrow.end(), ids, ids + count);
+            else if (m_width == 2)
+                m_middle.insert(m_middle.end(), ids, ids + count);
+            else
+                m_wide.insert(m_wide.end(), ids, ids + count);
+            m_size += count;
+        }
+        std::size_t size() const { return m_size; }
         int width() const { return m_width; }
         const std::uint8_t *narrow() const { return m_narrow.data(); }
         const std::uint16_t *middle() const { return m_middle.data(); }
         const std::uint32_t *wide() const { return m_wide.data(); }
 
     private:
+        void widenFor(Id largest);
+
         int m_width = 1;
+        Id m_fits = 0xFF; // the largest number of the width
+        std::size_t m_size = 0;
         std::size_t m_reserved = 0;
         std::vector<std::uint8_t> m_narrow;
         std::vector<std::uint16_t> m_middle;

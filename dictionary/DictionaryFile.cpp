@@ -117,16 +117,36 @@ bool DictionaryFile::read(const QString &path, QString *failure, Index index)
         return false;
     }
     const QString notText = QStringLiteral("non è testo UTF-8 (è un file binario, o in un'altra codifica)");
-    const ListEncoding::Encoding encoding = ListEncoding::of(list.bytes);
-    std::optional<QByteArray> text = ListEncoding::toUtf8(std::move(list.bytes), encoding);
-    if (!text) {
-        *failure = cannotRead.arg(path, notText);
-        return false;
+    m_bytes = std::move(list.bytes);
+    const auto take = [&] {
+        m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
+        if (index != Index::None)
+            m_dictionary.emplace(m_text);
+    };
+    if (index != Index::None && !ListEncoding::hasUtf16Mark(m_bytes))
+        take();
+    // Almost every list is UTF-8, and the dictionary reads every line as
+    // UTF-8 to its end unless it leaves the line out for its bytes: only
+    // then is the whole file looked at again for its encoding.
+    const auto leftOutForBytes = [&] {
+        const Dictionary::SkippedLines &skipped = m_dictionary->skipped();
+        return skipped.notUtf8 + skipped.withControlCharacters > 0;
+    };
+    if (!m_dictionary || leftOutForBytes()) {
+        const ListEncoding::Encoding encoding = ListEncoding::of(m_bytes);
+        if (encoding != ListEncoding::Encoding::Utf8) {
+            std::optional<QByteArray> text = ListEncoding::toUtf8(std::move(m_bytes), encoding);
+            if (!text) {
+                *failure = cannotRead.arg(path, notText);
+                return false;
+            }
+            m_bytes = std::move(*text);
+            m_dictionary.reset();
+        }
+        if (!m_dictionary)
+            take();
     }
-    m_bytes = std::move(*text);
-    m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
     if (index != Index::None) {
-        m_dictionary.emplace(m_text);
         if (!m_dictionary->isMostlyText()) {
             *failure = cannotRead.arg(path, notText);
             return false;

@@ -81,6 +81,11 @@ QByteArray fromWindows1252(QByteArrayView bytes)
 
 } // namespace
 
+bool hasUtf16Mark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
 Encoding of(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))

@@ -25,6 +25,8 @@ enum class Encoding
     Other8Bit, // no mark, not UTF-8, and no Windows to read it as Windows-1252
 };
 
+// Whether the bytes begin with a UTF-16 byte order mark, either way round.
+bool hasUtf16Mark(const QByteArray &bytes);
 Encoding of(const QByteArray &bytes);
 
 // Nothing for Other8Bit. UTF-8 comes back as it is, its mark kept.

@@ -269,14 +269,20 @@ void DictionaryTest::readsTheEncodingsWindowsWrites_data()
     // Notepad's "ANSI" in Western Europe.
     const QByteArray windows1252 = "citt\xE0\r\nperch\xE9\r\nRoma\r\n";
     const QString notText = "impossibile leggere il dizionario %1: non è testo UTF-8 (è un file binario, o in un'altra codifica)";
+    // A control character leaves a line out before its accent is read.
+    const QByteArray accentsAfterControls = "citt\x01\xE0\nperch\x01\xE9\nRoma\n";
 #ifdef Q_OS_WIN
     QTest::newRow("Windows-1252") << windows1252 << "PERCHE" << QStringList{"PERCHE: ~perché"} << "lista.txt, 3 voci";
+    QTest::newRow("Windows-1252, each accent after a control character") << accentsAfterControls << "ROMA"
+        << QStringList{"ROMA: !Roma"} << "lista.txt, 1 voce, 2 righe saltate";
     QTest::newRow("Windows-1252, a byte it leaves undefined") << windows1252 + "ro\x81ma\r\n" << "CITTA"
         << QStringList{"CITTA: ~città"} << "lista.txt, 3 voci, 1 riga saltata";
 #else
     QTest::newRow("Windows-1252, refused") << windows1252 << "PERCHE" << QStringList{} << notText;
     QTest::newRow("Windows-1252, a byte it leaves undefined, refused") << windows1252 + "ro\x81ma\r\n" << "CITTA"
                                                                        << QStringList{} << notText;
+    QTest::newRow("Windows-1252, each accent after a control character, refused") << accentsAfterControls << "ROMA"
+                                                                                   << QStringList{} << notText;
 #endif
     // More well-formed accents than broken bytes: UTF-8 with a damaged line.
     QTest::newRow("UTF-8, one line in Windows-1252") << QByteArray("città\nperché\nRoma\nmor\xE0\n") << "CITTA"
