@@ -30,12 +30,7 @@ require_file /usr/share/i18n/locales/it_IT "Debian's locales"
 prefix=$work/prefix
 too_long="vorteno: Puoi inserire fino a un massimo di otto caratteri!"
 
-rm -rf "$work"
-mkdir -p "$work"
-[ -f "$zip" ] || { echo "FAIL: no $zip"; exit 1; }
-unzip -q "$zip" -d "$work/portable"
-folder=$work/portable/vorteno-$version
-[ -f "$folder/vorteno.com" ] || { echo "FAIL: the zip has no vorteno-$version/vorteno.com"; exit 1; }
+unpack_portable "$zip" "$version" "$work" vorteno.com
 
 # wine-run.sh makes the prefix; Wine's server outlives what runs in it.
 end_wine() { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }

@@ -26,12 +26,7 @@ screenshot=$work/save-dialog.png
 words=(ROMA ROAM RMOA RMAO RAOM RAMO ORMA ORAM OMRA OMAR OARM OAMR
        MROA MRAO MORA MOAR MARO MAOR AROM ARMO AORM AOMR AMRO AMOR)
 
-rm -rf "$work"
-mkdir -p "$work"
-[ -f "$zip" ] || { echo "FAIL: no $zip"; exit 1; }
-unzip -q "$zip" -d "$work/portable"
-folder=$work/portable/vorteno-$version
-[ -f "$folder/vorteno.exe" ] || { echo "FAIL: the zip has no vorteno-$version/vorteno.exe"; exit 1; }
+unpack_portable "$zip" "$version" "$work" vorteno.exe
 
 # Wine links the profile's Documents to the home's: a home of the check's
 # own keeps what it saves out of the real one.

@@ -24,12 +24,7 @@ require_file /usr/share/i18n/locales/it_IT "Debian's locales"
 prefix=$work/prefix
 box_title="Informazioni su Vorteno"
 
-rm -rf "$work"
-mkdir -p "$work"
-[ -f "$zip" ] || { echo "FAIL: no $zip"; exit 1; }
-unzip -q "$zip" -d "$work/portable"
-folder=$work/portable/vorteno-$version
-[ -f "$folder/vorteno.exe" ] || { echo "FAIL: the zip has no vorteno-$version/vorteno.exe"; exit 1; }
+unpack_portable "$zip" "$version" "$work" vorteno.exe
 
 italian_locale "$work/locale"
 export LOCPATH=$work/locale LANG=it_IT.UTF-8

@@ -99,6 +99,18 @@ italian_locale() {
         { cat "$1/localedef.log"; echo "FAIL: localedef it_IT"; exit 1; }
 }
 
+# unpack_portable <zip> <version> <work> <program>: the portable zip into a
+# fresh <work>/portable; sets folder to its vorteno-<version>, and ends the
+# check unless that holds <program>.
+unpack_portable() {
+    rm -rf "$3"
+    mkdir -p "$3"
+    [ -f "$1" ] || { echo "FAIL: no $1"; exit 1; }
+    unzip -q "$1" -d "$3/portable"
+    folder=$3/portable/vorteno-$2
+    [ -f "$folder/$4" ] || { echo "FAIL: the zip has no vorteno-$2/$4"; exit 1; }
+}
+
 # require_file <file> <what makes it>: fails the check (77) without it.
 require_file() {
     [ -f "$1" ] || { echo "no $1 ($2 makes it): cannot check"; exit 77; }
