@@ -269,12 +269,13 @@ void DictionaryTest::readsTheEncodingsWindowsWrites_data()
     // Notepad's "ANSI" in Western Europe.
     const QByteArray windows1252 = "citt\xE0\r\nperch\xE9\r\nRoma\r\n";
     const QString notText = "impossibile leggere il dizionario %1: non è testo UTF-8 (è un file binario, o in un'altra codifica)";
-    // A control character leaves a line out before its accent is read.
-    const QByteArray accentsAfterControls = "citt\x01\xE0\nperch\x01\xE9\nRoma\n";
+    // A control character leaves a line out before its accent is read; the
+    // other lines keep the list mostly text.
+    const QByteArray accentsAfterControls = "citt\x01\xE0\nperch\x01\xE9\nRoma\ncasa\ncane\ngatto\nporta\n";
 #ifdef Q_OS_WIN
     QTest::newRow("Windows-1252") << windows1252 << "PERCHE" << QStringList{"PERCHE: ~perché"} << "lista.txt, 3 voci";
     QTest::newRow("Windows-1252, each accent after a control character") << accentsAfterControls << "ROMA"
-        << QStringList{"ROMA: !Roma"} << "lista.txt, 1 voce, 2 righe saltate";
+        << QStringList{"ROMA: !Roma"} << "lista.txt, 5 voci, 2 righe saltate";
     QTest::newRow("Windows-1252, a byte it leaves undefined") << windows1252 + "ro\x81ma\r\n" << "CITTA"
         << QStringList{"CITTA: ~città"} << "lista.txt, 3 voci, 1 riga saltata";
 #else
