@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import desktop as xdesktop  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The program answers the bus only between its time slices during a run:
 # give each call room, but never let one hang a test.
@@ -105,6 +105,7 @@ class Program:
 
     def __init__(self, desktop, program):
         self.desktop = desktop
+        self._listeners = []
         env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.process = xdesktop.start([program], env)
         try:
@@ -128,6 +129,9 @@ class Program:
             raise
 
     def stop(self):
+        for listener, event_type in self._listeners:
+            listener.deregister(event_type)
+        self._listeners = []
         xdesktop.stop(self.process)
 
     # --- X side -------------------------------------------------------------
@@ -246,6 +250,28 @@ class Program:
         count = self.list.get_child_count()
         indexes = range(count) if indexes is None else indexes
         return count, [self.list.get_child_at_index(i).get_name() for i in indexes]
+
+    def watch_state_changes(self, accessible, state, value):
+        """From now on, listens for the bus telling of the accessible's state
+        turning to value; returns a function that says whether it has, once
+        it has taken in what the bus sent."""
+        heard = []
+
+        def told(event):
+            if event.source == accessible and bool(event.detail1) == value:
+                heard.append(event.type)
+
+        listener = Atspi.EventListener.new(told)
+        event_type = f"object:state-changed:{state}"
+        listener.register(event_type)
+        self._listeners.append((listener, event_type))
+
+        def seen():
+            context = GLib.MainContext.default()
+            while context.iteration(False):
+                pass
+            return bool(heard)
+        return seen
 
     @staticmethod
     def has_state(accessible, state):

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Closing the window ends the program with status 0, whenever it happens."""
 
-from harness import UI_TIMEOUT, Atspi, ProgramTest, main, wait_for
+from harness import UI_TIMEOUT, Atspi, ProgramTest, main, wait_for, wait_until
 
 
 class CloseTest(ProgramTest):
@@ -22,25 +22,26 @@ class CloseTest(ProgramTest):
         self.assert_exits_cleanly()
 
     def catch_a_run(self, calcola, slow, attempts=15):
-        """Alt+C until a bus reply shows the run going on."""
+        """Alt+C until the bus tells of the run going on."""
         enabled = lambda: self.program.has_state(calcola, Atspi.StateType.ENABLED)  # noqa: E731
         for _ in range(attempts):
+            # Calcola is disabled only while a run goes on, and the program
+            # tells the bus so itself, at the run's first yield: heard, not
+            # asked, since on a busy machine a question and its answer may
+            # come after a whole run.
+            disabled = self.program.watch_state_changes(calcola, "enabled", False)
             # Alt+C clicks at once, and a run is over in a few of the
-            # slowdown's turns: the keys wait for the program, stopped, so
-            # that the first question on the bus follows them closely.
+            # slowdown's turns: the keys wait for the program, stopped.
             slow.hold()
             self.desktop.key("alt+c")
             slow.resume()
-            # Calcola is disabled only while a run goes on, and in that time
-            # the program answers the bus only at the run's yields.
             try:
-                wait_for("Calcola enabled", enabled, False, timeout=3, interval=0)
+                wait_until("Calcola disabled", disabled, timeout=3, interval=0.005)
                 return
             except AssertionError:
-                # On a loaded machine a whole run may slip by between two
-                # polls: let it end and start another.
+                # A whole run slipped by unheard: let it end and start another.
                 wait_for("Calcola enabled after a run", enabled, True, timeout=2 * UI_TIMEOUT)
-        self.fail(f"no bus reply from the middle of a run in {attempts} runs")
+        self.fail(f"no run heard of in {attempts} runs")
 
     def test_close_during_an_eight_character_run(self):
         calcola = self.program.control("push button", "Calcola")
