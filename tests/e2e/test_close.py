@@ -22,7 +22,7 @@ class CloseTest(ProgramTest):
         self.assert_exits_cleanly()
 
     def catch_a_run(self, calcola, slow, attempts=15):
-        """Alt+C until the bus tells of the run going on."""
+        """Clicks Calcola until the bus tells of the run going on."""
         enabled = lambda: self.program.has_state(calcola, Atspi.StateType.ENABLED)  # noqa: E731
         for _ in range(attempts):
             # Calcola is disabled only while a run goes on, and the program
@@ -30,10 +30,12 @@ class CloseTest(ProgramTest):
             # asked, since on a busy machine a question and its answer may
             # come after a whole run.
             disabled = self.program.watch_state_changes(calcola, "enabled", False)
-            # Alt+C clicks at once, and a run is over in a few of the
-            # slowdown's turns: the keys wait for the program, stopped.
+            # A run is over in a few of the slowdown's turns: the click waits
+            # for the program, stopped.
+            box = calcola.get_extents(Atspi.CoordType.SCREEN)
             slow.hold()
-            self.desktop.key("alt+c")
+            self.desktop.tool("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                              "click", "1")
             slow.resume()
             try:
                 wait_until("Calcola disabled", disabled, timeout=3, interval=0.005)
