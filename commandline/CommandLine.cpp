@@ -296,7 +296,7 @@ private:
     int printPhrases(const QCommandLineParser &parser, const Options &options);
     int printRegistered();
     std::unique_ptr<DictionaryFile> openDictionary(const QCommandLineParser &parser, const Options &options,
-                                                   DictionaryFile::Index index);
+                                                   DictionaryFile::Index index, Dictionary::Kept kept = {});
     static std::optional<QString> dictionaryPath(const QCommandLineParser &parser, const Options &options,
                                                  QString *failure);
     int finishOutput(LineWriter &out, bool written);
@@ -381,16 +381,16 @@ int Invocation::print(const QString &text)
 }
 
 std::unique_ptr<DictionaryFile> Invocation::openDictionary(const QCommandLineParser &parser, const Options &options,
-                                                           DictionaryFile::Index index)
+                                                           DictionaryFile::Index index, Dictionary::Kept kept)
 {
     QString failure;
     std::unique_ptr<DictionaryFile> dictionary;
     if (parser.isSet(options.language)) {
         const WordListRegistry registry;
         if (const RegisteredList *list = registry.find(parser.value(options.language), &failure))
-            dictionary = DictionaryFile::open(*list, &failure, index);
+            dictionary = DictionaryFile::open(*list, &failure, index, kept);
     } else {
-        dictionary = DictionaryFile::open(parser.value(options.dictionary), &failure, index);
+        dictionary = DictionaryFile::open(parser.value(options.dictionary), &failure, index, kept);
     }
     if (!dictionary)
         complain(failure);
@@ -520,7 +520,16 @@ int Invocation::printWords(const QCommandLineParser &parser, const Options &opti
     }
     if (run.onlyWords) {
         const bool several = fromInput || words.size() > 1;
-        run.dictionary = openDictionary(parser, options, several ? DictionaryFile::Index::ManyWords : DictionaryFile::Index::Letters);
+        // One word: only the entries it can spell are kept.
+        Dictionary::Kept kept;
+        if (!several) {
+            kept.longest = characters.size();
+            kept.shortest = run.shortest == 0 ? kept.longest : std::min(run.shortest, kept.longest);
+            if (std::find(characters.begin(), characters.end(), u"?") == characters.end())
+                kept.characters = characters;
+        }
+        run.dictionary = openDictionary(parser, options, several ? DictionaryFile::Index::ManyWords : DictionaryFile::Index::Words,
+                                        std::move(kept));
         if (!run.dictionary)
             return CommandLine::BadUsage;
         const Dictionary::SkippedLines &skipped = run.dictionary->dictionary().skipped();

@@ -17,6 +17,10 @@
 #include <cstring>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isControl(char32_t c)
@@ -48,27 +52,116 @@ struct Arrangement
     }
 };
 
-// How many of the eight bytes, from the first, are from 0x20 to 0x7E, told
-// together: a line end, a control, DEL or a byte of a longer sequence ends
-// them.
-std::size_t printableAsciiRun(const unsigned char *bytes)
+// Sixty-four bytes of a list, a bit for each byte in each mask. A plain
+// line, of printable ASCII and of the letters U+00C0 to U+017F (à, é, œ,
+// ..., two bytes each: a lead from 0xC3 to 0xC5, then a continuation),
+// holds only user-perceived characters of one code point, none of them a
+// control, so it is told apart, and its characters counted, by its bits.
+struct Block
 {
-    if constexpr (std::endian::native != std::endian::little) {
-        std::size_t run = 0;
-        while (run < 8 && bytes[run] >= 0x20 && bytes[run] < 0x7F)
-            ++run;
-        return run;
-    } else {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, sizeof word);
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        constexpr std::uint64_t highs = 0x8080808080808080ull;
-        // A byte's high bit is set where it is below 0x20 (a borrow can set
-        // it in the bytes after such a one too, never before), at or above
-        // 0x7F.
-        const std::uint64_t stops = ((word - ones * 0x20) | (word + ones) | word) & highs;
-        return stops == 0 ? 8 : std::size_t(std::countr_zero(stops)) / 8;
+    static constexpr std::size_t Size = 64;
+    std::uint64_t newline = 0;
+    std::uint64_t printable = 0; // 0x20 to 0x7E
+    std::uint64_t foreign = 0; // printable, and no kept entry holds it
+    std::uint64_t lead = 0; // 0xC3 to 0xC5
+    std::uint64_t continuation = 0; // 0x80 to 0xBF
+};
+
+// Each printable byte that is not one of them.
+template <typename Holds>
+std::uint64_t foreignAmong(std::uint64_t printable, Holds holds)
+{
+    std::uint64_t foreign = 0;
+    for (std::uint64_t left = printable; left != 0; left &= left - 1) {
+        const int at = std::countr_zero(left);
+        if (!holds(at))
+            foreign |= std::uint64_t{1} << at;
     }
+    return foreign;
+}
+
+// The last bytes of the text, fewer than a block, one by one: the text's
+// end is a newline that ends its last line, and nothing comes after it.
+template <typename AsciiBytes>
+Block blockOfEachByte(const unsigned char *bytes, std::size_t count, const AsciiBytes &allowed)
+{
+    Block block;
+    for (std::size_t i = 0; i < std::min(count, Block::Size); ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        const unsigned char byte = bytes[i];
+        block.newline |= byte == '\n' ? bit : 0;
+        block.printable |= byte >= 0x20 && byte < 0x7F ? bit : 0;
+        block.lead |= byte >= 0xC3 && byte <= 0xC5 ? bit : 0;
+        block.continuation |= (byte & 0xC0) == 0x80 ? bit : 0;
+    }
+    if (count < Block::Size)
+        block.newline |= std::uint64_t{1} << count;
+    if (!allowed.all)
+        block.foreign = foreignAmong(block.printable, [&](int at) { return allowed.holds(bytes[at]); });
+    return block;
+}
+
+#if defined(__SSE2__)
+// The bytes of AsciiBytes, each in every lane; always as many letters,
+// the first again in the places left, so that the loop over them unrolls.
+template <std::size_t Letters>
+struct AllowedLanes
+{
+    __m128i letters[Letters];
+    __m128i others[Letters];
+    std::size_t otherCount = 0;
+    bool all = true;
+};
+
+template <std::size_t Letters>
+Block blockAt(const unsigned char *bytes, const AllowedLanes<Letters> &allowed)
+{
+    // Signed bytes: 0x80 to 0xFF are below 0.
+    const auto bits = [](__m128i mask) { return std::uint64_t(std::uint16_t(_mm_movemask_epi8(mask))); };
+    const auto byte = [](unsigned char value) { return _mm_set1_epi8(char(value)); };
+    Block block;
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < Block::Size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, byte(0x1F)), _mm_cmplt_epi8(v, byte(0x7F)));
+        block.newline |= bits(_mm_cmpeq_epi8(v, byte('\n'))) << i;
+        block.printable |= bits(printable) << i;
+        block.lead |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, byte(0xC2)), _mm_cmplt_epi8(v, byte(0xC6)))) << i;
+        block.continuation |= bits(_mm_cmplt_epi8(v, byte(0xC0))) << i;
+        if (!allowed.all) {
+            const __m128i folded = _mm_or_si128(v, byte(0x20));
+            __m128i held = _mm_setzero_si128();
+            for (std::size_t k = 0; k < Letters; ++k)
+                held = _mm_or_si128(held, _mm_cmpeq_epi8(folded, allowed.letters[k]));
+            for (std::size_t k = 0; k < allowed.otherCount; ++k)
+                held = _mm_or_si128(held, _mm_cmpeq_epi8(v, allowed.others[k]));
+            block.foreign |= bits(_mm_andnot_si128(held, printable)) << i;
+        }
+    }
+    return block;
+}
+#endif
+
+// Without a branch, nor a call: GCC calls a function for std::popcount
+// where the processor may lack the instruction.
+std::size_t bitCount(std::uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555ull;
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return std::size_t((bits * 0x0101010101010101ull) >> 56);
+}
+
+// The newlines that end a line holding one of the marked bytes: the carry
+// of each runs up to the next newline. A carry into and out of the block
+// stands for a line begun in one block and ended in a later one.
+std::uint64_t endsOfLinesWith(std::uint64_t marked, std::uint64_t newlines, std::uint64_t &carry)
+{
+    const std::uint64_t others = ~newlines;
+    const std::uint64_t sum = others + marked;
+    const std::uint64_t withCarry = sum + carry;
+    carry = std::uint64_t(sum < others) | std::uint64_t(withCarry < sum);
+    return withCarry & newlines;
 }
 
 } // namespace
@@ -99,54 +192,140 @@ void Dictionary::IdPool::widenFor(Id largest)
     }
 }
 
-Dictionary::Dictionary(std::string_view text)
-    : m_plane0(0x10000, Absent)
+bool Dictionary::AsciiBytes::holds(unsigned char byte) const
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    const std::size_t lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    m_starts.reserve(lines + 1);
+    if (all)
+        return true;
+    for (std::size_t k = 0; k < letterCount; ++k) {
+        if ((byte | 0x20) == letters[k])
+            return true;
+    }
+    for (std::size_t k = 0; k < otherCount; ++k) {
+        if (byte == others[k])
+            return true;
+    }
+    return false;
+}
+
+Dictionary::Dictionary(Kept kept)
+    : m_plane0(0x10000, Absent)
+    , m_kept(std::move(kept))
+{
+    m_kept.longest = std::min(m_kept.longest, LongestWord);
     m_starts.push_back(0);
+    // An ASCII byte is its own character, and its class is its lower case:
+    // it spells only a character of that class.
+    m_allowed.all = m_kept.characters.empty() || m_kept.characters.size() > LongestWord;
+    if (m_allowed.all)
+        return;
+    for (const std::u16string &character : m_kept.characters) {
+        const std::u16string plain = foldCharacter(character).withoutAccents;
+        if (plain.size() != 1 || plain[0] < 0x20 || plain[0] >= 0x7F)
+            continue;
+        const auto byte = static_cast<unsigned char>(plain[0]);
+        const bool letter = byte >= 'a' && byte <= 'z';
+        auto &bytes = letter ? m_allowed.letters : m_allowed.others;
+        std::size_t &count = letter ? m_allowed.letterCount : m_allowed.otherCount;
+        if (std::find(bytes.begin(), bytes.begin() + count, byte) == bytes.begin() + count)
+            bytes[count++] = byte;
+    }
+}
+
+Dictionary::Dictionary(std::string_view text)
+    : Dictionary(text, Kept{})
+{
+}
+
+Dictionary::Dictionary(std::string_view text, Kept kept)
+    : Dictionary(std::move(kept))
+{
     m_ids.reserve(text.size());
-    // A large list is mostly entries too long to be a word, of printable
-    // ASCII and the letters of U+00C0 to U+017F (à, é, œ, ...): each of
-    // those is a user-perceived character of its own (no control, no mark,
-    // nothing that joins), so such a line is counted as it is found, in the
-    // same pass that finds its end.
+    addLines(text);
+}
+
+void Dictionary::addLines(std::string_view text)
+{
+    if (m_atStart && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    m_atStart = false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     const std::size_t size = text.size();
-    for (std::size_t start = 0; start < size;) {
-        std::size_t end = start;
-        std::size_t plainCharacters = 0;
-        while (end < size && bytes[end] != '\n') {
-            if (end + 8 <= size) {
-                const std::size_t run = printableAsciiRun(bytes + end);
-                end += run;
-                plainCharacters += run;
-                if (run > 0)
-                    continue;
+#if defined(__SSE2__)
+    AllowedLanes<AsciiBytes::MostLetters> lanes;
+    lanes.all = m_allowed.all;
+    for (std::size_t k = 0; k < AsciiBytes::MostLetters; ++k)
+        lanes.letters[k] = _mm_set1_epi8(char(m_allowed.letters[k < m_allowed.letterCount ? k : 0]));
+    for (std::size_t k = 0; k < m_allowed.otherCount; ++k)
+        lanes.others[lanes.otherCount++] = _mm_set1_epi8(char(m_allowed.others[k]));
+    const auto blockFrom = [&](std::size_t at) {
+        return at + Block::Size <= size ? blockAt(bytes + at, lanes) : blockOfEachByte(bytes + at, size - at, m_allowed);
+    };
+#else
+    const auto blockFrom = [&](std::size_t at) { return blockOfEachByte(bytes + at, size - at, m_allowed); };
+#endif
+    // A plain line with a foreign byte is counted from its block's bits
+    // alone, as are all of a block's such lines together; any other line is
+    // looked at: a plain one too long to be a word, or of a length not
+    // kept, is counted; the rest go through addLine.
+    std::size_t linesAtOnce = 0;
+    std::size_t linesLookedAt = 0;
+    std::size_t bytesLookedAt = 0;
+    std::size_t linesCounted = 0; // looked at, and counted
+    std::size_t bytesCounted = 0;
+    // Where the line that goes on from the block before began.
+    std::size_t lineStart = 0;
+    std::uint64_t leadBefore = 0;
+    std::uint64_t foreignCarry = 0;
+    std::uint64_t stopCarry = 0;
+    Block next = blockFrom(0);
+    for (std::size_t at = 0; at <= size; at += Block::Size) {
+        const Block block = next;
+        // A block that ends the text has the last line's end in it.
+        next = at + Block::Size <= size ? blockFrom(at + Block::Size) : Block{};
+        const std::uint64_t pairedLeads = block.lead & (block.continuation >> 1 | (next.continuation & 1) << 63);
+        const std::uint64_t pairedContinuations = block.continuation & (block.lead << 1 | leadBefore);
+        leadBefore = block.lead >> 63;
+        const std::uint64_t stops = ~(block.newline | block.printable | pairedLeads | pairedContinuations);
+        const std::uint64_t newlines = block.newline;
+        const std::uint64_t stopped = endsOfLinesWith(stops, newlines, stopCarry);
+        std::uint64_t counted = endsOfLinesWith(block.foreign, newlines, foreignCarry) & ~stopped;
+        // Only the first line to end in a block can have begun long before.
+        if (newlines != 0 && at + std::size_t(std::countr_zero(newlines)) - lineStart > LongestLine)
+            counted &= ~(newlines & (0 - newlines));
+        linesAtOnce += bitCount(counted);
+        for (std::uint64_t ends = newlines & ~counted; ends != 0; ends &= ends - 1) {
+            const std::uint64_t newline = ends & (0 - ends);
+            const std::uint64_t before = newline - 1;
+            const std::size_t begin = std::size_t(std::bit_width(newlines & before));
+            const std::size_t start = begin == 0 ? lineStart : at + begin;
+            const std::size_t lineEnd = at + std::size_t(std::countr_zero(newline));
+            const std::size_t length = lineEnd - start;
+            ++linesLookedAt;
+            bytesLookedAt += length;
+            bool countable = (stopped & newline) == 0 && length - 1 < LongestLine;
+            if (countable) {
+                std::size_t accents = bitCount(pairedContinuations & before & ~((std::uint64_t{1} << begin) - 1));
+                for (std::size_t i = start; i < at + begin; ++i)
+                    accents += (bytes[i] & 0xC0) == 0x80;
+                // Without a branch for each test: a line's length, which no
+                // processor guesses, decides the second.
+                countable = (bytes[lineEnd - 1] != ' ') & !m_kept.holdsLength(length - accents);
             }
-            if (bytes[end] >= 0x20 && bytes[end] < 0x7F) {
-                ++end;
-            } else if (bytes[end] >= 0xC3 && bytes[end] <= 0xC5 && end + 1 < size && (bytes[end + 1] & 0xC0) == 0x80) {
-                end += 2;
+            if (countable) {
+                ++linesCounted;
+                bytesCounted += length;
             } else {
-                plainCharacters = 0;
-                const void *lineEnd = std::memchr(bytes + end, '\n', size - end);
-                end = lineEnd ? std::size_t(static_cast<const unsigned char *>(lineEnd) - bytes) : size;
-                break;
+                addLine(text.substr(start, length));
             }
-            ++plainCharacters;
         }
-        const std::string_view line = text.substr(start, end - start);
-        if (plainCharacters > LongestWord && line.size() <= LongestLine && line.back() != ' ') {
-            m_lineBytes += line.size();
-            ++m_entryCount;
-        } else {
-            addLine(line);
-        }
-        start = end + 1;
+        if (newlines != 0)
+            lineStart = at + std::size_t(std::bit_width(newlines));
     }
+    // Every byte is a newline, or of a line counted at once, or of a line
+    // looked at; the text's end ends a line without a byte of its own.
+    const std::size_t newlineBytes = linesAtOnce + linesLookedAt - 1;
+    m_entryCount += linesAtOnce + linesCounted;
+    m_lineBytes += size - newlineBytes - bytesLookedAt + bytesCounted;
 }
 
 void Dictionary::addLine(std::string_view line)
@@ -205,7 +384,7 @@ void Dictionary::addLine(std::string_view line)
         }
     }
     ++m_entryCount;
-    if (count > LongestWord)
+    if (count > LongestWord || !m_kept.holdsLength(count))
         return;
     m_ids.append(ids.data(), count, largest);
     m_starts.push_back(static_cast<std::uint32_t>(m_ids.size()));

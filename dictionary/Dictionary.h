@@ -25,11 +25,33 @@ public:
     // counted, and never a match.
     static constexpr std::size_t LongestWord = 8;
 
+    // The entries a dictionary keeps for its queries; the others are
+    // counted, and never a match. A run that asks for one word keeps those
+    // it can spell only: of its answers' lengths, made of its characters;
+    // most lines are then counted without being read one by one.
+    struct Kept
+    {
+        // In characters; shortest at most longest.
+        std::size_t shortest = 1;
+        std::size_t longest = LongestWord;
+        // The characters of every query to come, none of them a blank;
+        // empty: any.
+        std::vector<std::u16string> characters;
+        bool holdsLength(std::size_t length) const { return length - shortest <= longest - shortest; }
+    };
+
     // The list's UTF-8 text; the dictionary keeps what it needs of it. A
     // byte order mark, CR LF line ends, blank lines and blanks after a word
     // are taken in stride; a line that is not UTF-8, holds a control
-    // character or is longer than any word is left out and counted.
+    // character or is longer than LongestLine bytes is left out and counted.
     explicit Dictionary(std::string_view text);
+    Dictionary(std::string_view text, Kept kept);
+    // An empty one, to be given the list a piece at a time.
+    explicit Dictionary(Kept kept);
+    // The next lines of the list, each whole: the last one may lack its
+    // newline only where the list ends. A byte order mark is taken at the
+    // start of the list only.
+    void addLines(std::string_view lines);
 
     std::size_t entryCount() const { return m_entryCount; }
 
@@ -75,7 +97,8 @@ public:
 
     // The arrangements that are words, each entry once, at the first
     // arrangement that spells it: the longest first, then in the order the
-    // list shows them (by the positions of their characters).
+    // list shows them (by the positions of their characters). The query's
+    // lengths must be among those kept.
     std::vector<Word> wordsAmong(const Query &query) const;
 
     // Keeps the entries ordered by their letters too (accents and case
@@ -174,6 +197,24 @@ private:
     // (key of its letters, entry), in that order, once indexByLetters() has run.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_byLetters;
     std::size_t m_entryCount = 0;
+    Kept m_kept;
+    // The printable ASCII bytes a kept entry may hold (all, without
+    // characters): a plain line with another is counted at once. A blank,
+    // which may end a line and is then no part of its entry, is always
+    // among the letters, which are compared with the byte's 0x20 bit set,
+    // so that both cases match.
+    struct AsciiBytes
+    {
+        static constexpr std::size_t MostLetters = LongestWord + 1;
+        bool all = true;
+        std::array<unsigned char, MostLetters> letters{' '};
+        std::size_t letterCount = 1;
+        std::array<unsigned char, MostLetters> others{};
+        std::size_t otherCount = 0;
+        bool holds(unsigned char byte) const;
+    };
+    AsciiBytes m_allowed;
+    bool m_atStart = true;
     SkippedLines m_skipped;
     std::size_t m_lineBytes = 0;
     std::size_t m_notTextBytes = 0;

@@ -35,17 +35,19 @@ QString refusalOf(const QString &path, const ListFile &list)
 
 } // namespace
 
-std::unique_ptr<DictionaryFile> DictionaryFile::open(const QString &path, QString *failure, Index index)
+std::unique_ptr<DictionaryFile> DictionaryFile::open(const QString &path, QString *failure, Index index,
+                                                     Dictionary::Kept kept)
 {
     std::unique_ptr<DictionaryFile> file(new DictionaryFile);
     const QString chosen = path.isEmpty() ? WordListRegistry::defaultListPath() : path;
-    if (!file->read(chosen, failure, index))
+    if (!file->read(chosen, failure, index, kept))
         return nullptr;
     file->m_name = WordListRegistry::nameOf(chosen);
     return file;
 }
 
-std::unique_ptr<DictionaryFile> DictionaryFile::open(const RegisteredList &list, QString *failure, Index index)
+std::unique_ptr<DictionaryFile> DictionaryFile::open(const RegisteredList &list, QString *failure, Index index,
+                                                     Dictionary::Kept kept)
 {
     if (!list.usable()) {
         *failure = QStringLiteral("il dizionario %1 (%2) non si può usare: %3")
@@ -53,26 +55,23 @@ std::unique_ptr<DictionaryFile> DictionaryFile::open(const RegisteredList &list,
         return nullptr;
     }
     std::unique_ptr<DictionaryFile> file(new DictionaryFile);
-    if (!file->read(list.path, failure, index))
+    if (!file->read(list.path, failure, index, kept))
         return nullptr;
     file->m_name = WordListRegistry::nameOf(list);
     return file;
 }
 
-bool DictionaryFile::readInPieces(const QString &path, QString *failure, const Pieces &pieces)
+namespace {
+
+// The file in pieces of whole lines as it is read, the last line's newline
+// excepted where the file ends; lines returns false to stop.
+ListFile readWholeLines(const QString &path, const std::function<bool(QByteArrayView lines)> &lines)
 {
-    const QString listPath = path.isEmpty() ? WordListRegistry::defaultListPath() : path;
     // A line begun in one piece of the file and ended in a later one.
     QByteArray started;
-    bool plainUtf8 = true;
-    // A newline is never inside a UTF-8 sequence: lines are valid one by one.
-    const auto give = [&](QByteArrayView lines) {
-        plainUtf8 = lines.isValidUtf8();
-        if (plainUtf8)
-            pieces.lines(std::string_view(lines.data(), static_cast<std::size_t>(lines.size())));
-        return plainUtf8;
-    };
-    const ListFile list = ListFile::readInPieces(listPath, [&](QByteArrayView piece) {
+    bool going = true;
+    const auto give = [&](QByteArrayView whole) { return going = lines(whole); };
+    ListFile list = ListFile::readInPieces(path, [&](QByteArrayView piece) {
         if (!started.isEmpty()) {
             const qsizetype end = piece.indexOf('\n');
             if (end < 0) {
@@ -91,12 +90,42 @@ bool DictionaryFile::readInPieces(const QString &path, QString *failure, const P
         started.append(piece.sliced(last + 1));
         return true;
     });
+    if (list.refusal == ListFile::Refusal::None && going && !started.isEmpty())
+        give(started);
+    return list;
+}
+
+std::string_view viewOf(QByteArrayView bytes)
+{
+    return std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Almost every list is UTF-8, and the dictionary reads every line as UTF-8
+// to its end unless it leaves the line out for its bytes: only then is the
+// whole file looked at for its encoding.
+bool leftOutForBytes(const Dictionary &dictionary)
+{
+    const Dictionary::SkippedLines &skipped = dictionary.skipped();
+    return skipped.notUtf8 + skipped.withControlCharacters > 0;
+}
+
+} // namespace
+
+bool DictionaryFile::readInPieces(const QString &path, QString *failure, const Pieces &pieces)
+{
+    const QString listPath = path.isEmpty() ? WordListRegistry::defaultListPath() : path;
+    bool plainUtf8 = true;
+    // A newline is never inside a UTF-8 sequence: lines are valid one by one.
+    const ListFile list = readWholeLines(listPath, [&](QByteArrayView lines) {
+        plainUtf8 = lines.isValidUtf8();
+        if (plainUtf8)
+            pieces.lines(viewOf(lines));
+        return plainUtf8;
+    });
     if (list.refusal != ListFile::Refusal::None) {
         *failure = refusalOf(listPath, list);
         return false;
     }
-    if (plainUtf8 && !started.isEmpty())
-        give(started);
     if (plainUtf8)
         return true;
     // Anything else is read as open() reads it, whole, and given at once.
@@ -108,43 +137,58 @@ bool DictionaryFile::readInPieces(const QString &path, QString *failure, const P
     return true;
 }
 
-bool DictionaryFile::read(const QString &path, QString *failure, Index index)
+bool DictionaryFile::read(const QString &path, QString *failure, Index index, Dictionary::Kept kept)
 {
-    ListFile list = ListFile::read(path);
     const QString cannotRead = QStringLiteral("impossibile leggere il dizionario %1: %2");
-    if (list.refusal != ListFile::Refusal::None) {
-        *failure = refusalOf(path, list);
-        return false;
-    }
     const QString notText = QStringLiteral("non è testo UTF-8 (è un file binario, o in un'altra codifica)");
-    m_bytes = std::move(list.bytes);
-    const auto take = [&] {
-        m_text = std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
-        if (index != Index::None)
-            m_dictionary.emplace(m_text);
-    };
-    if (index != Index::None && !ListEncoding::hasUtf16Mark(m_bytes))
-        take();
-    // Almost every list is UTF-8, and the dictionary reads every line as
-    // UTF-8 to its end unless it leaves the line out for its bytes: only
-    // then is the whole file looked at again for its encoding.
-    const auto leftOutForBytes = [&] {
-        const Dictionary::SkippedLines &skipped = m_dictionary->skipped();
-        return skipped.notUtf8 + skipped.withControlCharacters > 0;
-    };
-    if (!m_dictionary || leftOutForBytes()) {
-        const ListEncoding::Encoding encoding = ListEncoding::of(m_bytes);
-        if (encoding != ListEncoding::Encoding::Utf8) {
-            std::optional<QByteArray> text = ListEncoding::toUtf8(std::move(m_bytes), encoding);
-            if (!text) {
-                *failure = cannotRead.arg(path, notText);
-                return false;
-            }
-            m_bytes = std::move(*text);
-            m_dictionary.reset();
+    const bool keepsText = index == Index::Letters || index == Index::None;
+    if (!keepsText) {
+        // No memory holds the whole list, and each piece is read while in
+        // the cache.
+        Dictionary dictionary(kept);
+        const ListFile list = readWholeLines(path, [&](QByteArrayView lines) {
+            dictionary.addLines(viewOf(lines));
+            return !leftOutForBytes(dictionary);
+        });
+        if (list.refusal != ListFile::Refusal::None) {
+            *failure = refusalOf(path, list);
+            return false;
         }
-        if (!m_dictionary)
+        if (!leftOutForBytes(dictionary))
+            m_dictionary.emplace(std::move(dictionary));
+    }
+    if (!m_dictionary) {
+        ListFile list = ListFile::read(path);
+        if (list.refusal != ListFile::Refusal::None) {
+            *failure = refusalOf(path, list);
+            return false;
+        }
+        m_bytes = std::move(list.bytes);
+        const auto take = [&] {
+            m_text = viewOf(m_bytes);
+            if (index != Index::None)
+                m_dictionary.emplace(m_text, kept);
+        };
+        if (index != Index::None && !ListEncoding::hasUtf16Mark(m_bytes))
             take();
+        if (!m_dictionary || leftOutForBytes(*m_dictionary)) {
+            const ListEncoding::Encoding encoding = ListEncoding::of(m_bytes);
+            if (encoding != ListEncoding::Encoding::Utf8) {
+                std::optional<QByteArray> text = ListEncoding::toUtf8(std::move(m_bytes), encoding);
+                if (!text) {
+                    *failure = cannotRead.arg(path, notText);
+                    return false;
+                }
+                m_bytes = std::move(*text);
+                m_dictionary.reset();
+            }
+            if (!m_dictionary)
+                take();
+        }
+        if (!keepsText) {
+            m_text = {};
+            m_bytes = QByteArray();
+        }
     }
     if (index != Index::None) {
         if (!m_dictionary->isMostlyText()) {

@@ -17,16 +17,21 @@
 class DictionaryFile
 {
 public:
-    // ManyWords: the letters, and the entries ordered by them, for a run
-    // that asks for many words.
-    enum class Index { Letters, ManyWords, None };
+    // What a run reads of the list: the dictionary and the text (Letters),
+    // the dictionary alone, read in pieces as the file is read so that no
+    // memory holds the whole (Words), the same with the entries ordered by
+    // their letters too, for a run that asks for many words (ManyWords), or
+    // the text alone (None).
+    enum class Index { Letters, Words, ManyWords, None };
     // An empty path takes the system's list. On a failure, returns nothing
-    // and says why in Italian. Without the index, only text() is there:
-    // a search that reads the list once needs no more.
-    static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure, Index index = Index::Letters);
+    // and says why in Italian. The dictionary keeps the entries of the
+    // lengths given only.
+    static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure, Index index = Index::Letters,
+                                                Dictionary::Kept kept = {});
     // A list of the system's registry; one it cannot use fails with its
     // problem.
-    static std::unique_ptr<DictionaryFile> open(const RegisteredList &list, QString *failure, Index index = Index::Letters);
+    static std::unique_ptr<DictionaryFile> open(const RegisteredList &list, QString *failure,
+                                                Index index = Index::Letters, Dictionary::Kept kept = {});
 
     // The same list's text as open() gives it, for a search that reads it
     // once and keeps little of it: in pieces of whole lines as the file is
@@ -43,14 +48,15 @@ public:
     static bool readInPieces(const QString &path, QString *failure, const Pieces &pieces);
 
     const Dictionary &dictionary() const { return *m_dictionary; }
-    // The list's UTF-8 text, as long as the file is open.
+    // The list's UTF-8 text, as long as the file is open; empty unless read
+    // with Letters or None.
     std::string_view text() const { return m_text; }
     // "dizionario italiano, 116.758 voci", "dizionario french, 221.377 voci"
     QString description() const;
 
 private:
     DictionaryFile() = default;
-    bool read(const QString &path, QString *failure, Index index);
+    bool read(const QString &path, QString *failure, Index index, Dictionary::Kept kept);
 
     QByteArray m_bytes;
     std::string_view m_text;
