@@ -293,6 +293,12 @@ private:
                            std::u16string_view prefix);
     bool writeDictionaryWords(LineWriter &out, const std::vector<std::u16string> &characters, const WordRun &run,
                               std::u16string_view prefix);
+    // What -p asks of the dictionary for a word: "?" a blank, and words
+    // down to --minimo's length.
+    static Dictionary::Query queryOf(const std::vector<std::u16string> &characters, const WordRun &run)
+    {
+        return {characters, run.shortest, true};
+    }
     int printPhrases(const QCommandLineParser &parser, const Options &options);
     int printRegistered();
     std::unique_ptr<DictionaryFile> openDictionary(const QCommandLineParser &parser, const Options &options,
@@ -458,7 +464,7 @@ bool Invocation::writePermutations(LineWriter &out, const std::vector<std::u16st
 bool Invocation::writeDictionaryWords(LineWriter &out, const std::vector<std::u16string> &characters,
                                       const WordRun &run, std::u16string_view prefix)
 {
-    const auto words = run.dictionary->dictionary().wordsAmong({characters, run.shortest, true});
+    const auto words = run.dictionary->dictionary().wordsAmong(queryOf(characters, run));
     bool written = true;
     std::u16string line;
     for (const Dictionary::Word &word : words) {
@@ -521,15 +527,9 @@ int Invocation::printWords(const QCommandLineParser &parser, const Options &opti
     if (run.onlyWords) {
         const bool several = fromInput || words.size() > 1;
         // One word: only the entries it can spell are kept.
-        Dictionary::Kept kept;
-        if (!several) {
-            kept.longest = characters.size();
-            kept.shortest = run.shortest == 0 ? kept.longest : std::min(run.shortest, kept.longest);
-            if (std::find(characters.begin(), characters.end(), u"?") == characters.end())
-                kept.characters = characters;
-        }
-        run.dictionary = openDictionary(parser, options, several ? DictionaryFile::Index::ManyWords : DictionaryFile::Index::Words,
-                                        std::move(kept));
+        run.dictionary = several ? openDictionary(parser, options, DictionaryFile::Index::ManyWords)
+                                 : openDictionary(parser, options, DictionaryFile::Index::Words,
+                                                  Dictionary::keptFor(queryOf(characters, run)));
         if (!run.dictionary)
             return CommandLine::BadUsage;
         const Dictionary::SkippedLines &skipped = run.dictionary->dictionary().skipped();

@@ -67,21 +67,9 @@ struct Block
     std::uint64_t continuation = 0; // 0x80 to 0xBF
 };
 
-// Each printable byte that is not one of them.
-template <typename Holds>
-std::uint64_t foreignAmong(std::uint64_t printable, Holds holds)
-{
-    std::uint64_t foreign = 0;
-    for (std::uint64_t left = printable; left != 0; left &= left - 1) {
-        const int at = std::countr_zero(left);
-        if (!holds(at))
-            foreign |= std::uint64_t{1} << at;
-    }
-    return foreign;
-}
-
-// The last bytes of the text, fewer than a block, one by one: the text's
-// end is a newline that ends its last line, and nothing comes after it.
+// The bytes one by one: the text's last, fewer than a block (or, without
+// SSE2, every block). The text's end is a newline that ends its last line,
+// and nothing comes after it.
 template <typename AsciiBytes>
 Block blockOfEachByte(const unsigned char *bytes, std::size_t count, const AsciiBytes &allowed)
 {
@@ -89,15 +77,15 @@ Block blockOfEachByte(const unsigned char *bytes, std::size_t count, const Ascii
     for (std::size_t i = 0; i < std::min(count, Block::Size); ++i) {
         const std::uint64_t bit = std::uint64_t{1} << i;
         const unsigned char byte = bytes[i];
+        const bool printable = byte >= 0x20 && byte < 0x7F;
         block.newline |= byte == '\n' ? bit : 0;
-        block.printable |= byte >= 0x20 && byte < 0x7F ? bit : 0;
+        block.printable |= printable ? bit : 0;
+        block.foreign |= printable && !allowed.holds(byte) ? bit : 0;
         block.lead |= byte >= 0xC3 && byte <= 0xC5 ? bit : 0;
         block.continuation |= (byte & 0xC0) == 0x80 ? bit : 0;
     }
     if (count < Block::Size)
         block.newline |= std::uint64_t{1} << count;
-    if (!allowed.all)
-        block.foreign = foreignAmong(block.printable, [&](int at) { return allowed.holds(bytes[at]); });
     return block;
 }
 
@@ -229,6 +217,17 @@ Dictionary::Dictionary(Kept kept)
         if (std::find(bytes.begin(), bytes.begin() + count, byte) == bytes.begin() + count)
             bytes[count++] = byte;
     }
+}
+
+Dictionary::Kept Dictionary::keptFor(const Query &query)
+{
+    Kept kept;
+    kept.longest = std::min(query.characters.size(), LongestWord);
+    kept.shortest = query.shortest == 0 ? kept.longest : std::min(query.shortest, kept.longest);
+    const bool blanks = query.wildcards && std::find(query.characters.begin(), query.characters.end(), u"?") != query.characters.end();
+    if (!blanks)
+        kept.characters = query.characters;
+    return kept;
 }
 
 Dictionary::Dictionary(std::string_view text)

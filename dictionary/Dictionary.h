@@ -95,6 +95,9 @@ public:
         bool wildcards = false;
     };
 
+    // What a dictionary keeps that is to answer this query only.
+    static Kept keptFor(const Query &query);
+
     // The arrangements that are words, each entry once, at the first
     // arrangement that spells it: the longest first, then in the order the
     // list shows them (by the positions of their characters). The query's

@@ -106,6 +106,48 @@ std::vector<std::size_t> positionsOf(const std::vector<std::u16string> &arrangem
     return positions;
 }
 
+bool sameWords(const std::vector<Dictionary::Word> &a, const std::vector<Dictionary::Word> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Dictionary::Word &x, const Dictionary::Word &y) {
+        return x.arrangement == y.arrangement
+            && std::equal(x.spellings.begin(), x.spellings.end(), y.spellings.begin(), y.spellings.end(),
+                          [](const Dictionary::Spelling &p, const Dictionary::Spelling &q) {
+                              return p.text == q.text && p.exact == q.exact && p.name == q.name;
+                          });
+    });
+}
+
+// A dictionary that keeps only what the word can spell, read whole or in
+// pieces of whole lines, counts the same entries and lines left out and
+// gives the same words as one that keeps everything.
+void checkKeptForTheWord(std::string_view list, const Dictionary &whole, const Dictionary::Query &query,
+                         const std::vector<Dictionary::Word> &words)
+{
+    const Dictionary::Kept kept = Dictionary::keptFor(query);
+    Dictionary inPieces(kept);
+    // Pieces of one line, two, three, ... as they come.
+    std::size_t start = 0;
+    for (std::size_t lines = 1; start < list.size(); ++lines) {
+        std::size_t end = start;
+        for (std::size_t i = 0; i < lines && end < list.size(); ++i) {
+            const std::size_t newline = list.find('\n', end);
+            end = newline == std::string_view::npos ? list.size() : newline + 1;
+        }
+        inPieces.addLines(list.substr(start, end - start));
+        start = end;
+    }
+    const Dictionary::SkippedLines &a = inPieces.skipped();
+    const Dictionary::SkippedLines &b = whole.skipped();
+    require(inPieces.entryCount() == whole.entryCount(), "a dictionary that keeps less counts other entries");
+    require(a.notUtf8 == b.notUtf8 && a.withControlCharacters == b.withControlCharacters && a.tooLong == b.tooLong,
+            "a dictionary that keeps less counts other lines left out");
+    require(sameWords(inPieces.wordsAmong(query), words), "a dictionary that keeps less finds other words");
+    const Dictionary keptWhole(list, kept);
+    require(keptWhole.entryCount() == whole.entryCount() && keptWhole.skippedLines() == whole.skippedLines(),
+            "a dictionary that keeps less, read whole, counts other lines");
+    require(sameWords(keptWhole.wordsAmong(query), words), "a dictionary that keeps less, read whole, finds other words");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -128,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(words.empty(), "a word of no character, or of too many, has words");
         return 0;
     }
+    checkKeptForTheWord(list, dictionary, query, words);
 
     const std::set<std::u16string> entries = entriesOf(list);
     const std::size_t shortest = query.shortest == 0 ? word.size() : std::min(query.shortest, word.size());

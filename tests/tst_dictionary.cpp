@@ -34,6 +34,8 @@ private slots:
     void findsTheWordsOfAListOfItsOwn_data();
     void findsTheWordsOfAListOfItsOwn();
     void countsTheLinesItSkips();
+    void keepsWhatOneWordCanSpell_data();
+    void keepsWhatOneWordCanSpell();
     void readsTheEncodingsWindowsWrites_data();
     void readsTheEncodingsWindowsWrites();
     void agreesWithEveryArrangementChecked_data();
@@ -84,6 +86,14 @@ static QStringList described(const std::vector<Dictionary::Word> &words)
 static std::vector<std::u16string> charactersOf(const QString &text)
 {
     return userCharacters(text);
+}
+
+// As a run of that one word reads the list: in pieces, keeping only what
+// the word can spell.
+static std::unique_ptr<DictionaryFile> openForOneWord(const QString &path, const Dictionary::Query &query,
+                                                      QString *failure)
+{
+    return DictionaryFile::open(path, failure, DictionaryFile::Index::Words, Dictionary::keptFor(query));
 }
 
 void DictionaryTest::initTestCase()
@@ -150,6 +160,11 @@ void DictionaryTest::findsTheWordsAmongTheArrangements()
     QCOMPARE(described(m_fixture->dictionary().wordsAmong(query)), expected);
     // Looked up by its letters, as for many words, or read whole.
     QCOMPARE(described(m_indexed->dictionary().wordsAmong(query)), expected);
+    QString failure;
+    const std::unique_ptr<DictionaryFile> forTheWord = openForOneWord(fixturePath(), query, &failure);
+    QVERIFY2(forTheWord, qPrintable(failure));
+    QCOMPARE(described(forTheWord->dictionary().wordsAmong(query)), expected);
+    QCOMPARE(forTheWord->description(), m_fixture->description());
 }
 
 void DictionaryTest::findsTheWordsOfAListOfItsOwn_data()
@@ -188,15 +203,18 @@ void DictionaryTest::findsTheWordsOfAListOfItsOwn_data()
         << thousands + "ab\n\xF0\xA0\x80\x80" "a\n" << "A\U00020000" << QStringList{"\U00020000A: \U00020000a"};
 }
 
-static std::unique_ptr<DictionaryFile> listOf(const QTemporaryDir &folder, const QByteArray &content, QString *failure)
+static std::unique_ptr<DictionaryFile> listOf(const QTemporaryDir &folder, const QByteArray &content, QString *failure,
+                                              DictionaryFile::Index index = DictionaryFile::Index::Letters,
+                                              const Dictionary::Kept &kept = {})
 {
     const QString path = folder.filePath("lista.txt");
     QFile list(path);
     if (!list.open(QIODevice::WriteOnly) || list.write(content) != content.size())
         return nullptr;
     list.close();
-    return DictionaryFile::open(path, failure);
+    return DictionaryFile::open(path, failure, index, kept);
 }
+
 
 void DictionaryTest::findsTheWordsOfAListOfItsOwn()
 {
@@ -208,7 +226,11 @@ void DictionaryTest::findsTheWordsOfAListOfItsOwn()
     QString failure;
     std::unique_ptr<DictionaryFile> file = listOf(folder, list, &failure);
     QVERIFY2(file, qPrintable(failure));
-    QCOMPARE(described(file->dictionary().wordsAmong({charactersOf(text), 0, true})), expected);
+    const Dictionary::Query query{charactersOf(text), 0, true};
+    QCOMPARE(described(file->dictionary().wordsAmong(query)), expected);
+    const std::unique_ptr<DictionaryFile> forTheWord = openForOneWord(folder.filePath("lista.txt"), query, &failure);
+    QVERIFY2(forTheWord, qPrintable(failure));
+    QCOMPARE(described(forTheWord->dictionary().wordsAmong(query)), expected);
     // Without a blank, looked up by its letters too.
     const QString withoutBlanks = QString(text).replace('?', 'A');
     const auto unindexed = described(file->dictionary().wordsAmong({charactersOf(withoutBlanks), 0, false}));
@@ -233,6 +255,68 @@ void DictionaryTest::countsTheLinesItSkips()
     QCOMPARE(skipped.withControlCharacters, std::size_t(4));
     QCOMPARE(skipped.tooLong, std::size_t(1));
     QCOMPARE(file->dictionary().entryCount(), std::size_t(5));
+}
+
+void DictionaryTest::keepsWhatOneWordCanSpell_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("shortest");
+
+    QTest::newRow("its letters, and others") << QByteArray("roma\nramo\nrame\nramò\nRoMa\nroman\n") << "ROMA" << 0;
+    QTest::newRow("blanks after the word, and a line of blanks")
+        << QByteArray("roma \nmora  \n   \n\nramo\t\nx \n") << "ROMA" << 0;
+    QTest::newRow("CR LF") << QByteArray("roma\r\nmora\r\nxyz\r\n") << "ROMA" << 0;
+    QTest::newRow("no line end at the end") << QByteArray("mora\nroma") << "ROMA" << 0;
+    QTest::newRow("a byte order mark") << QByteArray("\xEF\xBB\xBFroma\nmora\n") << "ROMA" << 0;
+    QTest::newRow("accents, the word's letters and others")
+        << QByteArray("città\ncittà\nçitta\nœuvre\nÀÈÌÒ\n") << "CITTA" << 0;
+    QTest::newRow("a broken accent") << QByteArray("rom\xC3\nr\xA9oma\nxy\xA9z\nzz\xC3\nrom\xC3\xA0\n\xC3") << "ROMA" << 0;
+    QTest::newRow("control characters") << QByteArray("ro\x01ma\nxy\x7Fz\nroma\x1B\nroma\n") << "ROMA" << 0;
+    QTest::newRow("long lines of other letters, and of its own")
+        << QByteArray(600, 'x') + "\n" + QByteArray(513, 'r') + "\nroma\n" + QByteArray(512, 'x') + "\n" << "ROMA" << 0;
+    QTest::newRow("an apostrophe") << QByteArray("l'ora\nlora\nl'aro\n") << "L'ORA" << 0;
+    QTest::newRow("shorter words") << QByteArray("ra\nrom\nx\nroma\nr\n") << "ROMA" << 1;
+    QTest::newRow("blanks keep every letter") << QByteArray("roma\nrima\nrxma\n") << "R?MA" << 0;
+    QTest::newRow("letters of other scripts, and combining accents")
+        << QByteArray("рим\nroma\xCC\x81\nro\xCC\x81ma\nрома\n") << "ROMA" << 0;
+    QTest::newRow("a letter that folds to two") << QByteArray("straße\nstrasse\nSTRASSE\n") << "STRAẞE" << 0;
+    QTest::newRow("a blank in the word") << QByteArray("a b\nab\nb a\nx y\n") << "A B" << 0;
+}
+
+// Whatever the lines' places in the blocks the list is read by: a filler
+// line first, of each length up to two blocks and more.
+void DictionaryTest::keepsWhatOneWordCanSpell()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, text);
+    QFETCH(int, shortest);
+
+    const Dictionary::Query query{charactersOf(text), std::size_t(shortest), true};
+    const Dictionary::Kept kept = Dictionary::keptFor(query);
+    const qsizetype after = list.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (int filler = 0; filler < 140; ++filler) {
+        const QByteArray shifted = QByteArray(list).insert(after, QByteArray(filler, 'z') + '\n');
+        const std::string_view whole(shifted.constData(), std::size_t(shifted.size()));
+        const Dictionary everything(whole);
+        const Dictionary onlyTheWords(whole, kept);
+        Dictionary inPieces(kept);
+        for (qsizetype start = 0; start < shifted.size();) {
+            const qsizetype newline = shifted.indexOf('\n', start);
+            const qsizetype end = newline < 0 ? shifted.size() : newline + 1;
+            inPieces.addLines(whole.substr(std::size_t(start), std::size_t(end - start)));
+            start = end;
+        }
+        const QStringList expected = described(everything.wordsAmong(query));
+        for (const Dictionary *dictionary : {&onlyTheWords, static_cast<const Dictionary *>(&inPieces)}) {
+            const QByteArray where = QByteArray::number(filler) + (dictionary == &inPieces ? " bytes before, in pieces" : " bytes before");
+            QVERIFY2(described(dictionary->wordsAmong(query)) == expected, where);
+            QVERIFY2(dictionary->entryCount() == everything.entryCount(), where);
+            QVERIFY2(dictionary->skipped().notUtf8 == everything.skipped().notUtf8, where);
+            QVERIFY2(dictionary->skipped().withControlCharacters == everything.skipped().withControlCharacters, where);
+            QVERIFY2(dictionary->skipped().tooLong == everything.skipped().tooLong, where);
+        }
+    }
 }
 
 // With its byte order mark, as Notepad and PowerShell 5.1 write it.
@@ -297,17 +381,23 @@ void DictionaryTest::readsTheEncodingsWindowsWrites()
     QFETCH(QStringList, expected);
     QFETCH(QString, description);
 
-    QTemporaryDir folder;
-    QString failure;
-    const std::unique_ptr<DictionaryFile> file = listOf(folder, list, &failure);
-    if (description.startsWith("impossibile")) {
-        QVERIFY(!file);
-        QCOMPARE(failure, description.arg(folder.filePath("lista.txt")));
-        return;
+    // Whole, and as a run of one word reads it: in pieces, then again
+    // whole for its encoding.
+    const Dictionary::Query query{charactersOf(text), 0, false};
+    for (const DictionaryFile::Index index : {DictionaryFile::Index::Letters, DictionaryFile::Index::Words}) {
+        QTemporaryDir folder;
+        QString failure;
+        const Dictionary::Kept kept = index == DictionaryFile::Index::Words ? Dictionary::keptFor(query) : Dictionary::Kept{};
+        const std::unique_ptr<DictionaryFile> file = listOf(folder, list, &failure, index, kept);
+        if (description.startsWith("impossibile")) {
+            QVERIFY(!file);
+            QCOMPARE(failure, description.arg(folder.filePath("lista.txt")));
+            continue;
+        }
+        QVERIFY2(file, qPrintable(failure));
+        QCOMPARE(file->description(), description);
+        QCOMPARE(described(file->dictionary().wordsAmong(query)), expected);
     }
-    QVERIFY2(file, qPrintable(failure));
-    QCOMPARE(file->description(), description);
-    QCOMPARE(described(file->dictionary().wordsAmong({charactersOf(text), 0, false})), expected);
 }
 
 void DictionaryTest::agreesWithEveryArrangementChecked_data()
