@@ -104,17 +104,20 @@ struct AllowedLanes
 template <std::size_t Letters>
 Block blockAt(const unsigned char *bytes, const AllowedLanes<Letters> &allowed)
 {
-    // Signed bytes: 0x80 to 0xFF are below 0.
-    const auto bits = [](__m128i mask) { return std::uint64_t(std::uint16_t(_mm_movemask_epi8(mask))); };
+    // Signed bytes: 0x80 to 0xFF are below 0, and a range is told by one
+    // comparison once it is moved to one end.
+    const auto bits = [](__m128i mask) { return std::uint64_t(unsigned(_mm_movemask_epi8(mask))); };
     const auto byte = [](unsigned char value) { return _mm_set1_epi8(char(value)); };
     Block block;
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < Block::Size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, byte(0x1F)), _mm_cmplt_epi8(v, byte(0x7F)));
+        // 0x20 to 0x7E: 0x21 to 0x7F, above all the rest.
+        const __m128i printable = _mm_cmpgt_epi8(_mm_add_epi8(v, byte(1)), byte(0x20));
         block.newline |= bits(_mm_cmpeq_epi8(v, byte('\n'))) << i;
         block.printable |= bits(printable) << i;
-        block.lead |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, byte(0xC2)), _mm_cmplt_epi8(v, byte(0xC6)))) << i;
+        // 0xC3 to 0xC5: 0x80 to 0x82, below all the rest.
+        block.lead |= bits(_mm_cmplt_epi8(_mm_sub_epi8(v, byte(0x43)), byte(0x83))) << i;
         block.continuation |= bits(_mm_cmplt_epi8(v, byte(0xC0))) << i;
         if (!allowed.all) {
             const __m128i folded = _mm_or_si128(v, byte(0x20));
