@@ -24,8 +24,8 @@ public:
     // the text alone (None).
     enum class Index { Letters, Words, ManyWords, None };
     // An empty path takes the system's list. On a failure, returns nothing
-    // and says why in Italian. The dictionary keeps the entries of the
-    // lengths given only.
+    // and says why in Italian. The dictionary keeps only what kept says:
+    // everything, unless it is to answer one word (Dictionary::keptFor).
     static std::unique_ptr<DictionaryFile> open(const QString &path, QString *failure, Index index = Index::Letters,
                                                 Dictionary::Kept kept = {});
     // A list of the system's registry; one it cannot use fails with its
